@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarq {
+
+// A text that is not well-formed XML: the parser's reason, the line where it found
+// the fault and that line's text (UTF-8), as the document's own encoding decodes it.
+class XmlParseError : public std::runtime_error {
+ public:
+  XmlParseError(std::string reason, int line, std::string lineText);
+  const std::string& reason() const { return reason_; }
+  int line() const { return line_; }
+  const std::string& lineText() const { return lineText_; }
+
+ private:
+  std::string reason_;
+  int line_;
+  std::string lineText_;
+};
+
+// Reading a node's value failed (an element that holds anything but one piece of text).
+class XmlValueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class NodeKind : std::uint8_t {
+  Element,
+  Text,
+  CData,
+  Comment,
+  ProcessingInstruction,
+  EntityReference,
+};
+
+// What an element holds, as far as its value is concerned.
+enum class ElementContent : std::uint8_t {
+  Nothing,     // no child nodes
+  SingleText,  // exactly one child, a text node or a CDATA section
+  Other,       // two or more child nodes, or one that is not text
+};
+
+// The parsed content the program reads: the document element's name and its child
+// nodes with their names and values. Immutable once built, so the tree may share it.
+class XmlContent {
+ public:
+  struct Child {
+    std::uint64_t textOffset;  // in text_: the node's own text, or an element's single text
+    std::uint32_t textLength;
+    std::uint32_t name;        // index into names_
+    NodeKind kind;
+    ElementContent content;    // elements only
+  };
+
+  std::string_view rootName() const { return rootName_; }
+  std::size_t childCount() const { return children_.size(); }
+  NodeKind kind(std::size_t i) const { return children_[i].kind; }
+  std::string_view name(std::size_t i) const { return names_[children_[i].name]; }
+  // The node value by the document's rule: null for an empty element or an empty
+  // text; throws XmlValueError for an element with structure of its own.
+  std::optional<std::string_view> value(std::size_t i) const;
+
+ private:
+  friend class XmlContentBuilder;
+  std::string rootName_;
+  std::vector<std::string> names_;
+  std::vector<Child> children_;
+  std::string text_;
+};
+
+// The window's XML document: loads a raw text and keeps what the last successful load
+// parsed. A load never fetches anything: no external entity, DTD or network access.
+class XmlDocument {
+ public:
+  XmlDocument();
+  ~XmlDocument();
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+
+  // Parses the bytes (encoding from the BOM or declaration, UTF-8 otherwise). Replaces
+  // what the document held; on failure it holds nothing and XmlParseError is thrown.
+  void loadFromBytes(std::string_view bytes);
+  void clear() { content_.reset(); }
+
+  bool isEmpty() const { return content_ == nullptr; }
+  // Shared with whoever shows it; null when the document is empty.
+  std::shared_ptr<const XmlContent> content() const { return content_; }
+
+ private:
+  std::shared_ptr<const XmlContent> content_;
+};
+
+}  // namespace tarq

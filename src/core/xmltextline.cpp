@@ -1,0 +1,154 @@
+#include "core/xmltextline.h"
+
+#include <libxml/encoding.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace tarq {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Decodes up to and including line `line`, in chunks, so a fault near the start of a
+// huge text costs little.
+class LineDecoder {
+ public:
+  LineDecoder(std::string_view bytes, const std::string& encoderName) : bytes_(bytes) {
+    if (!encoderName.empty()) handler_ = xmlFindCharEncodingHandler(encoderName.c_str());
+  }
+  ~LineDecoder() {
+    if (handler_) xmlCharEncCloseFunc(handler_);
+  }
+  LineDecoder(const LineDecoder&) = delete;
+  LineDecoder& operator=(const LineDecoder&) = delete;
+
+  std::string line(int wanted) {
+    std::string decoded;
+    std::size_t lineStart = 0;
+    int current = 1;
+    std::size_t scanned = 0;
+    while (true) {
+      for (; scanned < decoded.size(); ++scanned) {
+        if (decoded[scanned] != '\n') continue;
+        if (current == wanted) return finish(decoded.substr(lineStart, scanned - lineStart), wanted);
+        ++current;
+        lineStart = scanned + 1;
+      }
+      if (current < wanted) {  // drop lines already passed
+        decoded.erase(0, lineStart);
+        scanned -= lineStart;
+        lineStart = 0;
+      }
+      if (!decodeMore(decoded)) break;
+    }
+    return current == wanted ? finish(decoded.substr(lineStart), wanted) : std::string();
+  }
+
+ private:
+  static std::string finish(std::string text, int line) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (line == 1 && std::string_view(text).substr(0, 3) == kUtf8Bom) text.erase(0, 3);
+    return text;
+  }
+
+  bool decodeMore(std::string& out) {
+    if (pos_ >= bytes_.size()) return false;
+    const std::size_t chunk = std::min<std::size_t>(bytes_.size() - pos_, 64 * 1024);
+    if (handler_ == nullptr) {
+      out.append(bytes_.substr(pos_, chunk));
+      pos_ += chunk;
+      return true;
+    }
+    if (handler_->input == nullptr) return decodeWithLibrary(out, chunk);
+    std::string buf(chunk * 4 + 16, '\0');
+    int outLen = static_cast<int>(buf.size());
+    int inLen = static_cast<int>(chunk);
+    const int rc = handler_->input(reinterpret_cast<unsigned char*>(buf.data()), &outLen,
+                                   reinterpret_cast<const unsigned char*>(bytes_.data() + pos_), &inLen);
+    out.append(buf.data(), static_cast<std::size_t>(std::max(outLen, 0)));
+    pos_ += static_cast<std::size_t>(std::max(inLen, 0));
+    if (rc < 0 || inLen <= 0) skipBadByte(out);
+    return true;
+  }
+
+  // Decoders that libxml2 reaches through the system's converter.
+  bool decodeWithLibrary(std::string& out, std::size_t chunk) {
+    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> in(xmlBufferCreate(), xmlBufferFree);
+    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> converted(xmlBufferCreate(), xmlBufferFree);
+    if (!in || !converted) return false;
+    xmlBufferAdd(in.get(), reinterpret_cast<const xmlChar*>(bytes_.data() + pos_), static_cast<int>(chunk));
+    const int rc = xmlCharEncInFunc(handler_, converted.get(), in.get());
+    out.append(reinterpret_cast<const char*>(xmlBufferContent(converted.get())),
+               static_cast<std::size_t>(xmlBufferLength(converted.get())));
+    const std::size_t consumed = chunk - static_cast<std::size_t>(xmlBufferLength(in.get()));
+    pos_ += consumed;
+    if (rc == -2 || consumed == 0) skipBadByte(out);
+    return true;
+  }
+
+  void skipBadByte(std::string& out) {
+    if (pos_ >= bytes_.size()) return;
+    out.append("\xEF\xBF\xBD");
+    ++pos_;
+  }
+
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  xmlCharEncodingHandlerPtr handler_ = nullptr;
+};
+
+// The declaration's text as ASCII: UTF-16 and UCS-4 texts keep one byte a character.
+std::string declarationAscii(std::string_view bytes) {
+  std::size_t start = 0;
+  std::size_t step = 1;
+  std::size_t offset = 0;
+  if (bytes.substr(0, 3) == kUtf8Bom) {
+    start = 3;
+  } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+    start = 2;
+    step = 2;
+    offset = bytes[0] == '\xFF' ? 0 : 1;
+  } else if (bytes.substr(0, 4) == std::string_view("<\0?\0", 4)) {
+    step = 2;
+  } else if (bytes.substr(0, 4) == std::string_view("\0<\0?", 4)) {
+    step = 2;
+    offset = 1;
+  }
+  std::string ascii;
+  for (std::size_t i = start + offset; i < bytes.size() && ascii.size() < 256; i += step) {
+    const char c = bytes[i];
+    ascii.push_back(c);
+    if (c == '>') break;
+  }
+  return ascii;
+}
+
+}  // namespace
+
+std::string sourceLine(std::string_view bytes, const std::string& encoderName, int line) {
+  if (line < 1) return std::string();
+  return LineDecoder(bytes, encoderName).line(line);
+}
+
+std::string declaredEncoding(std::string_view bytes) {
+  const std::string decl = declarationAscii(bytes);
+  if (decl.rfind("<?xml", 0) != 0 || decl.size() < 6 || !std::isspace(static_cast<unsigned char>(decl[5])))
+    return std::string();
+  const std::size_t key = decl.find("encoding");
+  if (key == std::string::npos) return std::string();
+  std::size_t i = key + 8;
+  while (i < decl.size() && std::isspace(static_cast<unsigned char>(decl[i]))) ++i;
+  if (i >= decl.size() || decl[i] != '=') return std::string();
+  ++i;
+  while (i < decl.size() && std::isspace(static_cast<unsigned char>(decl[i]))) ++i;
+  if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) return std::string();
+  const char quote = decl[i++];
+  const std::size_t end = decl.find(quote, i);
+  if (end == std::string::npos) return std::string();
+  return decl.substr(i, end - i);
+}
+
+}  // namespace tarq

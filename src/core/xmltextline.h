@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarq {
+
+// The text of line `line` (1-based, counted by LF as the parser counts) of a raw XML
+// text, decoded to UTF-8 with the decoder the parser used (empty name: the bytes are
+// UTF-8 already). The line break and a byte order mark are not part of it; bytes that
+// do not decode become U+FFFD. An empty string when the text has no such line.
+std::string sourceLine(std::string_view bytes, const std::string& encoderName, int line);
+
+// The encoding named by the XML declaration at the start of the text (after a byte
+// order mark), or an empty string when there is none.
+std::string declaredEncoding(std::string_view bytes);
+
+}  // namespace tarq

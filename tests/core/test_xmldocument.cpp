@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/xmldocument.h"
+
+namespace {
+
+using tarq::NodeKind;
+using tarq::XmlContent;
+using tarq::XmlDocument;
+using tarq::XmlParseError;
+
+std::shared_ptr<const XmlContent> parse(const std::string& text) {
+  XmlDocument document;
+  document.loadFromBytes(text);
+  return document.content();
+}
+
+XmlParseError failure(const std::string& text) {
+  XmlDocument document;
+  try {
+    document.loadFromBytes(text);
+  } catch (const XmlParseError& e) {
+    EXPECT_TRUE(document.isEmpty());
+    return e;
+  }
+  ADD_FAILURE() << "parsed: " << text;
+  return XmlParseError("", 0, "");
+}
+
+// The value as the tree shows it: the text, "BLANK" for null, "ERROR" when it fails.
+std::string shown(const XmlContent& content, std::size_t i) {
+  try {
+    const std::optional<std::string_view> v = content.value(i);
+    return v ? std::string(*v) : "BLANK";
+  } catch (const tarq::XmlValueError& e) {
+    EXPECT_STREQ(e.what(), "Element does not contain a single text node");
+    return "ERROR";
+  }
+}
+
+struct ValueCase {
+  const char* child;
+  const char* value;
+};
+
+TEST(XmlDocument, ValueRuleOfAnElement) {
+  const ValueCase table[] = {
+      {"<C103>ABC</C103>", "ABC"},
+      {"<C103/>", "BLANK"},
+      {"<C103></C103>", "BLANK"},
+      {"<C103>  \r\n\t </C103>", "BLANK"},
+      {"<C103> ABC </C103>", " ABC "},
+      {"<C103><![CDATA[x < y]]></C103>", "x < y"},
+      {"<C103><![CDATA[]]></C103>", "BLANK"},
+      {"<C103><![CDATA[  ]]></C103>", "  "},
+      {"<C103>  <![CDATA[a]]>  </C103>", "a"},
+      {"<C103>a&amp;b&#x41;&lt;</C103>", "a&bA<"},
+      {"<C103>ABC<!-- note --></C103>", "ERROR"},
+      {"<C103><!-- note --></C103>", "ERROR"},
+      {"<C103><?pi data?></C103>", "ERROR"},
+      {"<G><C103>ABC</C103></G>", "ERROR"},
+      {"<G> <C103/> </G>", "ERROR"},
+      {"<C103>a<![CDATA[b]]></C103>", "ERROR"},
+      {"<C103><![CDATA[a]]><![CDATA[b]]></C103>", "ERROR"},
+      {"<C103 a='1'>ABC</C103>", "ABC"},
+      {"<C103>line1\r\nline2</C103>", "line1\nline2"},
+  };
+  for (const ValueCase& c : table) {
+    const auto content = parse(std::string("<label>") + c.child + "</label>");
+    ASSERT_EQ(content->childCount(), 1u) << c.child;
+    EXPECT_EQ(shown(*content, 0), c.value) << c.child;
+  }
+}
+
+TEST(XmlDocument, ChildrenOfEveryKindInOrderWithTheirNames) {
+  const auto content = parse(
+      "<?xml version='1.0'?>\r\n<!-- before -->\r\n<label a='1'>\r\n"
+      "  <C103>ABC</C103>\r\n  <!-- a note -->\r\n  loose text\r\n  <![CDATA[raw <text>]]>\r\n"
+      "  <?target some data?>\r\n  <lbl:C104 xmlns:lbl='urn:x'>v</lbl:C104>\r\n  <undeclared:x/>\r\n"
+      "  <!---->\r\n  <?empty?>\r\n</label>\r\n<!-- after -->");
+  EXPECT_EQ(content->rootName(), "label");
+  struct Expected {
+    NodeKind kind;
+    std::string name, value;
+  };
+  const std::vector<Expected> expected = {
+      {NodeKind::Element, "C103", "ABC"},
+      {NodeKind::Comment, "#comment", " a note "},
+      {NodeKind::Text, "#text", "\n  loose text\n  "},
+      {NodeKind::CData, "#cdata-section", "raw <text>"},
+      {NodeKind::ProcessingInstruction, "target", "some data"},
+      {NodeKind::Element, "lbl:C104", "v"},
+      {NodeKind::Element, "undeclared:x", "BLANK"},
+      {NodeKind::Comment, "#comment", "BLANK"},
+      {NodeKind::ProcessingInstruction, "empty", "BLANK"},
+  };
+  ASSERT_EQ(content->childCount(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(content->kind(i), expected[i].kind) << i;
+    EXPECT_EQ(content->name(i), expected[i].name) << i;
+    EXPECT_EQ(shown(*content, i), expected[i].value) << i;
+  }
+}
+
+TEST(XmlDocument, EmptyDocumentElementHasNoChildren) {
+  for (const char* text : {"<label/>", "<label></label>", "<label>\r\n   \r\n</label>", "<label a='1' b='2'/>"}) {
+    const auto content = parse(text);
+    EXPECT_EQ(content->rootName(), "label") << text;
+    EXPECT_EQ(content->childCount(), 0u) << text;
+  }
+}
+
+TEST(XmlDocument, InternalEntitiesStayReferences) {
+  const auto content = parse(
+      "<!DOCTYPE label [<!ENTITY co 'TARQ'>]>\r\n<label><companyCode>&co;</companyCode>&co;"
+      "<C103>x&co;y</C103></label>");
+  ASSERT_EQ(content->childCount(), 3u);
+  EXPECT_EQ(shown(*content, 0), "ERROR");
+  EXPECT_EQ(content->kind(1), NodeKind::EntityReference);
+  EXPECT_EQ(content->name(1), "co");
+  EXPECT_EQ(shown(*content, 1), "BLANK");
+  EXPECT_EQ(shown(*content, 2), "ERROR");
+}
+
+TEST(XmlDocument, EncodingComesFromTheDocument) {
+  // ISO-8859-1 declared: the byte E9 is e-acute.
+  auto content = parse("<?xml version='1.0' encoding='ISO-8859-1'?><label><C103>caf\xE9</C103></label>");
+  EXPECT_EQ(shown(*content, 0), "caf\xC3\xA9");
+  // UTF-8 with and without a byte order mark.
+  content = parse("\xEF\xBB\xBF<label><C103>caf\xC3\xA9</C103></label>");
+  EXPECT_EQ(shown(*content, 0), "caf\xC3\xA9");
+  // UTF-16LE with a byte order mark.
+  const std::string ascii = "<label><C103>\xE9</C103></label>";
+  std::string utf16("\xFF\xFE", 2);
+  for (char c : ascii) {
+    utf16.push_back(c);
+    utf16.push_back('\0');
+  }
+  content = parse(utf16);
+  EXPECT_EQ(shown(*content, 0), "\xC3\xA9");
+}
+
+TEST(XmlDocument, FailureCarriesReasonLineAndLineText) {
+  const XmlParseError e = failure("<label>\r\n  <C103>ABC</C104>\r\n</label>");
+  EXPECT_NE(e.reason().find("mismatch"), std::string::npos) << e.reason();
+  EXPECT_EQ(e.reason().find('\n'), std::string::npos) << "no line break at the end of the reason";
+  EXPECT_EQ(e.line(), 2);
+  EXPECT_EQ(e.lineText(), "  <C103>ABC</C104>");
+}
+
+TEST(XmlDocument, FailuresOfEveryShape) {
+  struct Case {
+    std::string text;
+    int line;
+  } table[] = {
+      {"", 1},
+      {"   ", 1},
+      {"plain text", 1},
+      {"<label>", 1},
+      {"<label></label><second/>", 1},
+      {"<label>\r\n<a>\r\n</label>", 3},
+      {std::string("<label>\0</label>", 16), 1},
+      {"<label>\r\n\r\n<C103>\xFF</C103></label>", 3},
+      {"<label>&undefined;</label>", 1},
+      {"<!DOCTYPE l [<!ENTITY e '<a>'>]><l>&e;</l>", 1},
+  };
+  for (const Case& c : table) {
+    const XmlParseError e = failure(c.text);
+    EXPECT_FALSE(e.reason().empty()) << c.text;
+    EXPECT_EQ(e.line(), c.line) << c.text << ": " << e.reason();
+  }
+}
+
+TEST(XmlDocument, LineTextOfAUtf16TextIsDecoded) {
+  const std::string ascii = "<label>\r\n<C103>\xE9</C104>\r\n</label>";
+  std::string utf16("\xFE\xFF", 2);
+  for (char c : ascii) {
+    utf16.push_back('\0');
+    utf16.push_back(c);
+  }
+  const XmlParseError e = failure(utf16);
+  EXPECT_EQ(e.line(), 2);
+  EXPECT_EQ(e.lineText(), "<C103>\xC3\xA9</C104>");
+}
+
+TEST(XmlDocument, ByteOrderMarkThatContradictsTheDeclarationFails) {
+  std::string utf16("\xFF\xFE", 2);
+  for (char c : std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>")) {
+    utf16.push_back(c);
+    utf16.push_back('\0');
+  }
+  for (const std::string& text :
+       {std::string("\xEF\xBB\xBF<?xml version='1.0' encoding='iso-8859-1'?><a/>"), utf16}) {
+    const XmlParseError e = failure(text);
+    EXPECT_NE(e.reason().find("byte order mark"), std::string::npos) << e.reason();
+    EXPECT_EQ(e.line(), 1);
+    EXPECT_EQ(e.lineText().substr(0, 5), "<?xml");
+  }
+  // Marks that agree with the declaration are fine.
+  EXPECT_NO_THROW(parse("\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><a/>"));
+}
+
+TEST(XmlDocument, FailedLoadEmptiesTheDocumentAndALaterLoadWorks) {
+  XmlDocument document;
+  document.loadFromBytes("<label><C103>A</C103></label>");
+  const auto first = document.content();
+  EXPECT_THROW(document.loadFromBytes("<label>"), XmlParseError);
+  EXPECT_TRUE(document.isEmpty());
+  EXPECT_EQ(first->childCount(), 1u) << "content handed out earlier stays whole";
+  document.loadFromBytes("<label/>");
+  EXPECT_FALSE(document.isEmpty());
+}
+
+TEST(XmlDocument, NeverReadsOutsideTheText) {
+  // A sentinel file whose content must never appear.
+  const std::string sentinel = testing::TempDir() + "/tarq-sentinel.txt";
+  FILE* f = std::fopen(sentinel.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("SECRET", f);
+  std::fclose(f);
+  const std::string texts[] = {
+      "<!DOCTYPE l [<!ENTITY e SYSTEM 'file://" + sentinel + "'>]><l><a>&e;</a>&e;</l>",
+      "<!DOCTYPE l SYSTEM 'file://" + sentinel + "'><l><a>x</a></l>",
+      "<!DOCTYPE l [<!ENTITY % p SYSTEM 'file://" + sentinel + "'> %p;]><l><a>x</a></l>",
+  };
+  for (const std::string& text : texts) {
+    XmlDocument document;
+    try {
+      document.loadFromBytes(text);
+    } catch (const XmlParseError& e) {
+      EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos);
+      continue;
+    }
+    const auto content = document.content();
+    for (std::size_t i = 0; i < content->childCount(); ++i) {
+      EXPECT_EQ(shown(*content, i).find("SECRET"), std::string::npos) << text;
+    }
+  }
+  std::remove(sentinel.c_str());
+}
+
+TEST(XmlDocument, EntityExpansionBombsStayCheap) {
+  std::string bomb = "<!DOCTYPE l [<!ENTITY a0 'lol'>";
+  for (int i = 1; i <= 10; ++i) {
+    bomb += "<!ENTITY a" + std::to_string(i) + " '";
+    for (int k = 0; k < 10; ++k) bomb += "&a" + std::to_string(i - 1) + ";";
+    bomb += "'>";
+  }
+  bomb += "]><l><a>&a10;</a>&a10;<b a='&a10;'/></l>";
+  XmlDocument document;
+  try {
+    document.loadFromBytes(bomb);
+    EXPECT_EQ(document.content()->childCount(), 3u);
+  } catch (const XmlParseError& e) {
+    EXPECT_FALSE(e.reason().empty());
+  }
+}
+
+}  // namespace
