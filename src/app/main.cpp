@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "gui/frmMain.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  tarq::gui::setApplicationTitle();
+  TForm1 Form1;
+  Form1.show();
+  return application.exec();
+}

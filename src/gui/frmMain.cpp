@@ -1,0 +1,327 @@
+#include "gui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/labeltree.h"
+#include "core/messages.h"
+#include "core/xmldocument.h"
+#include "gui/filedialogs.h"
+#include "gui/labeltreemodel.h"
+#include "gui/messageboxes.h"
+#include "gui/rawtexteditor.h"
+#include "rawtext/fileio.h"
+
+using tarq::gui::showErrorBox;
+using tarq::gui::showPlainMessage;
+
+namespace {
+
+QFont windowFont(int pixelSize, bool bold = false) {
+  QFont font("MS Sans Serif");  // Qt falls back to the nearest sans-serif font
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+
+// Sizes and places at 96 dots per inch; Qt scales logical pixels with the screen.
+constexpr int kClientWidth = 594;
+constexpr int kClientHeight = 472;
+constexpr int kPanelHeight = 41;
+constexpr int kMemoWidth = 305;
+constexpr int kStatusHeight = 19;
+
+// Keeps the editor at least its minimum width: a drag that ends below it shuts the editor.
+class MemoSplitterHandle : public QSplitterHandle {
+ public:
+  using QSplitterHandle::QSplitterHandle;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    grip_ = event->position().toPoint().x();
+    QSplitterHandle::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const int position = mapToParent(event->position().toPoint()).x() - grip_;
+    QSplitterHandle::mouseReleaseEvent(event);
+    QWidget* memo = splitter()->widget(0);
+    if (position < memo->minimumWidth() && memo->width() > 0) {
+      const QList<int> sizes = splitter()->sizes();
+      splitter()->setSizes({0, sizes[0] + sizes[1]});
+    }
+  }
+
+ private:
+  int grip_ = 0;
+};
+
+class MemoSplitter : public QSplitter {
+ public:
+  using QSplitter::QSplitter;
+
+ protected:
+  QSplitterHandle* createHandle() override { return new MemoSplitterHandle(orientation(), this); }
+};
+
+}  // namespace
+
+void tarq::gui::setApplicationTitle() {
+  QApplication::setApplicationName("TARQ Label Parser");
+  QApplication::setApplicationDisplayName("TARQ Label Parser");
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("Form1");
+  setWindowTitle("TARQ 2D Label Parser");
+  setFont(windowFont(11));
+  setBackgroundRole(QPalette::Button);  // the button face colour
+  setAcceptDrops(true);
+  buildMenu();
+  buildPanel();
+  buildPanes();
+  buildStatusBar();
+  setFocusOrder();
+  connectCommands();
+  move(197, 0);
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  Memo1->setFocus();
+  runCommand([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildMenu() {
+  Op = menuBar()->addMenu("F&ile");
+  Op->setObjectName("Op");
+  MenuOpen = Op->addAction("&Open");
+  MenuOpen->setObjectName("MenuOpen");
+  menuSaveAs = Op->addAction("&Save as...");
+  menuSaveAs->setObjectName("menuSaveAs");
+  mnuExit = Op->addAction("E&xit");
+  mnuExit->setObjectName("mnuExit");
+  About1 = menuBar()->addAction("About");
+  About1->setObjectName("About1");
+  menuBar()->setObjectName("MainMenu1");
+}
+
+void TForm1::buildPanel() {
+  Panel1 = new QFrame;
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFixedHeight(kPanelHeight);
+  auto label = [this](const char* name, const char* text, QRect geometry) {
+    auto* l = new QLabel(text, Panel1);
+    l->setObjectName(name);
+    l->setFont(windowFont(16, true));
+    l->setGeometry(geometry);
+    return l;
+  };
+  auto button = [this](const char* name, const char* text, QRect geometry) {
+    auto* b = new QPushButton(text, Panel1);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    return b;
+  };
+  Label2 = label("Label2", "Raw XML", {8, 8, 77, 20});
+  buttonParse = button("buttonParse", "Parse XML", {112, 6, 75, 25});
+  buttonClear = button("buttonClear", "Clear", {200, 6, 59, 25});
+  Label1 = label("Label1", "Parsed XML", {336, 8, 98, 20});
+  buttonExpandTree = button("buttonExpandTree", "Expand", {456, 6, 57, 25});
+  buttonCollapse = button("buttonCollapse", "Collapse", {520, 6, 57, 25});
+}
+
+void TForm1::buildPanes() {
+  Memo1 = new tarq::gui::RawTextEditor;
+  Memo1->setObjectName("Memo1");
+  Memo1->setFont(font());
+  Memo1->setMinimumWidth(30);
+
+  treeModel_ = new tarq::gui::LabelTreeModel(this);
+  TreeView = new QTreeView;
+  TreeView->setObjectName("TreeView");
+  TreeView->setModel(treeModel_);
+  TreeView->setHeaderHidden(true);
+  TreeView->setIndentation(19);
+  TreeView->setRootIsDecorated(true);
+  TreeView->setUniformRowHeights(true);  // keeps laying out a million rows linear
+  TreeView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  TreeView->setMinimumWidth(30);
+  // The classic style draws the dotted lines and the boxed expand buttons.
+  if (QStyle* classic = QStyleFactory::create("Windows")) {
+    classic->setParent(TreeView);
+    TreeView->setStyle(classic);
+  }
+  QPalette palette = TreeView->palette();  // no selection shown while the tree has no focus
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
+  TreeView->setPalette(palette);
+
+  Splitter1 = new MemoSplitter(Qt::Horizontal);
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->setHandleWidth(3);
+  Splitter1->setOpaqueResize(false);  // the new size is applied when the drag ends
+  Splitter1->addWidget(Memo1);
+  Splitter1->addWidget(TreeView);
+  Splitter1->setCollapsible(0, true);
+  Splitter1->setCollapsible(1, false);
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({kMemoWidth, kClientWidth - kMemoWidth - 3});
+
+  auto* central = new QWidget;
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel1);
+  layout->addWidget(Splitter1, 1);
+  setCentralWidget(central);
+}
+
+void TForm1::buildStatusBar() {
+  statusBar()->setObjectName("StatusBar");
+  statusBar()->setFixedHeight(kStatusHeight);
+  auto panel = [this](const char* name, const QString& text, int width, Qt::Alignment alignment, int stretch) {
+    auto* l = new QLabel(text);
+    l->setObjectName(name);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    l->setMinimumWidth(width);
+    if (stretch == 0) l->setFixedWidth(width);
+    statusBar()->addWidget(l, stretch);
+    return l;
+  };
+  StatusNotice = panel("StatusNotice", "Paste or open a label record, then Parse XML", 250, Qt::AlignLeft, 0);
+  StatusVersion = panel("StatusVersion", "Version 1.0.1", 150, Qt::AlignHCenter, 0);
+  StatusCount = panel("StatusCount", "0 elements", 50, Qt::AlignLeft, 1);
+}
+
+void TForm1::setFocusOrder() {
+  setTabOrder(Memo1, TreeView);
+  setTabOrder(TreeView, buttonParse);
+  setTabOrder(buttonParse, buttonClear);
+  setTabOrder(buttonClear, buttonExpandTree);
+  setTabOrder(buttonExpandTree, buttonCollapse);
+}
+
+void TForm1::connectCommands() {
+  auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+    connect(sender, signal, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+  };
+  on(buttonParse, &QPushButton::clicked, &TForm1::buttonParseClick);
+  on(buttonClear, &QPushButton::clicked, &TForm1::buttonClearClick);
+  on(buttonExpandTree, &QPushButton::clicked, &TForm1::buttonExpandTreeClick);
+  on(buttonCollapse, &QPushButton::clicked, &TForm1::buttonCollapseClick);
+  on(MenuOpen, &QAction::triggered, &TForm1::MenuOpenClick);
+  on(menuSaveAs, &QAction::triggered, &TForm1::menuSaveAsClick);
+  on(mnuExit, &QAction::triggered, &TForm1::mnuExitClick);
+  on(About1, &QAction::triggered, &TForm1::About1Click);
+  connect(Memo1, &tarq::gui::RawTextEditor::fileDropped, this, &TForm1::openFile);
+}
+
+template <typename Command>
+void TForm1::runCommand(Command command) {
+  try {
+    command();
+  } catch (const tarq::XmlParseError& e) {
+    showErrorBox(this, tarq::parseFailureMessage(e));
+    Memo1->revealLine(e.line());
+  } catch (const std::exception& e) {
+    showErrorBox(this, e.what());
+  }
+}
+
+void TForm1::FormCreate() { LabelDocument = std::make_shared<tarq::XmlDocument>(); }
+
+void TForm1::FormClose() { LabelDocument.reset(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TForm1::buttonParseClick() {
+  if (Memo1->isEmptyText()) {
+    showPlainMessage(this, "Please load a file to parse.");
+  } else {
+    const auto raw = Memo1->rawBytes();
+    LabelDocument->loadFromBytes(raw.bytes());
+    BuildTree(TreeView, *LabelDocument);
+    TreeView->expandAll();
+  }
+  Memo1->setFocus();
+}
+
+void TForm1::BuildTree(QTreeView* tree, const tarq::XmlDocument& document) {
+  auto* model = static_cast<tarq::gui::LabelTreeModel*>(tree->model());
+  model->setTree(tarq::buildLabelTree(
+      document, [this](const std::string& message) { showPlainMessage(this, QString::fromStdString(message)); }));
+  StatusCount->setText(QString::number(qulonglong(model->tree().count())) + " elements");
+}
+
+void TForm1::buttonClearClick() {
+  Memo1->clearText();
+  treeModel_->clear();
+  Memo1->setFocus();
+}
+
+void TForm1::buttonExpandTreeClick() { TreeView->expandAll(); }
+
+void TForm1::buttonCollapseClick() {
+  // Every node but the first is collapsed alone; collapsing all and reopening the first
+  // gives the same tree in time linear in its size.
+  if (treeModel_->nodeCount() <= 1) return;
+  const QModelIndex first = treeModel_->rootIndex();
+  const bool firstExpanded = TreeView->isExpanded(first);
+  TreeView->collapseAll();
+  if (firstExpanded) TreeView->expand(first);
+}
+
+void TForm1::MenuOpenClick() {
+  const QString path = tarq::gui::chooseFileToOpen(this);
+  if (!path.isEmpty()) openFile(path);
+}
+
+void TForm1::openFile(const QString& path) {
+  runCommand([&] {
+    Memo1->clearText();
+    treeModel_->clear();
+    Memo1->setEditorText(tarq::rawtext::loadEditorText(path));
+    buttonParseClick();
+  });
+}
+
+void TForm1::menuSaveAsClick() {
+  const QString path = tarq::gui::chooseFileToSave(this);
+  if (path.isEmpty()) return;
+  const auto raw = Memo1->rawBytes();
+  tarq::rawtext::writeFileBytes(path, raw.bytes());
+}
+
+void TForm1::mnuExitClick() { close(); }
+
+void TForm1::About1Click() {}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!tarq::gui::droppedLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString path = tarq::gui::droppedLocalFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  openFile(path);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTreeView;
+
+namespace tarq {
+class XmlDocument;
+}
+
+namespace tarq::gui {
+class LabelTreeModel;
+class RawTextEditor;
+
+// The application title, "TARQ Label Parser": the task bar name and every message box's
+// caption. The entry point sets it before it creates the window.
+void setApplicationTitle();
+}  // namespace tarq::gui
+
+// The main window: the raw-text editor on the left, the parsed tree on the right, and
+// the commands that open, parse, save, clear, expand and collapse.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The window's XML document: created by FormCreate, released by FormClose.
+  std::shared_ptr<tarq::XmlDocument> LabelDocument;
+
+  QFrame* Panel1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* buttonParse = nullptr;
+  QPushButton* buttonClear = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* buttonExpandTree = nullptr;
+  QPushButton* buttonCollapse = nullptr;
+  tarq::gui::RawTextEditor* Memo1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QTreeView* TreeView = nullptr;
+  QLabel* StatusNotice = nullptr;
+  QLabel* StatusVersion = nullptr;
+  QLabel* StatusCount = nullptr;
+  QMenu* Op = nullptr;
+  QAction* MenuOpen = nullptr;
+  QAction* menuSaveAs = nullptr;
+  QAction* mnuExit = nullptr;
+  QAction* About1 = nullptr;
+
+  // Opens a file into the editor and parses it, as File, Open does after its dialog.
+  void openFile(const QString& path);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void buildPanel();
+  void buildPanes();
+  void buildStatusBar();
+  void buildMenu();
+  void setFocusOrder();
+  void connectCommands();
+
+  // Runs a command; a failure that leaves it is shown in the error box.
+  template <typename Command>
+  void runCommand(Command command);
+
+  void FormCreate();
+  void FormClose();
+  void buttonParseClick();
+  void buttonClearClick();
+  void buttonExpandTreeClick();
+  void buttonCollapseClick();
+  void MenuOpenClick();
+  void menuSaveAsClick();
+  void mnuExitClick();
+  void About1Click();
+  void BuildTree(QTreeView* tree, const tarq::XmlDocument& document);
+
+  tarq::gui::LabelTreeModel* treeModel_ = nullptr;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QHash>
+
+#include "core/labeltree.h"
+
+namespace tarq::gui {
+
+// The tree view's model over a LabelTree: the root, its fields and one value under each.
+// Captions are made from the plain data when a row is shown, so a million fields cost no
+// objects per row. A caption edited in place is kept here and read by nothing else.
+class LabelTreeModel : public QAbstractItemModel {
+  Q_OBJECT
+
+ public:
+  using QAbstractItemModel::QAbstractItemModel;
+
+  void setTree(LabelTree tree);
+  void clear() { setTree(LabelTree()); }
+  const LabelTree& tree() const { return tree_; }
+  // Nodes at every level: 0, or the root, its fields and their values.
+  std::size_t nodeCount() const { return tree_.isEmpty() ? 0 : 1 + 2 * tree_.fieldCount(); }
+  QModelIndex rootIndex() const { return index(0, 0); }
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  // Internal ids: 0 the root, 1..n field i-1, n+1..2n the value of field i-n-1.
+  enum class Level { Root, Field, Value };
+  Level levelOf(quintptr id) const;
+  std::size_t fieldOf(quintptr id) const;
+  QString caption(quintptr id) const;
+
+  LabelTree tree_;
+  QHash<quintptr, QString> edited_;
+};
+
+}  // namespace tarq::gui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <string>
+#include <string_view>
+
+#include "rawtext/editortext.h"
+
+namespace tarq::gui {
+
+// The raw-text editor. Its document is bytes: the file's text after the line-break rule,
+// shown as UTF-8 (other encodings are decoded for display and encoded back on the way
+// out). Every line break is CR LF; Return breaks the line and Tab moves the focus.
+class RawTextEditor : public QsciScintilla {
+  Q_OBJECT
+
+ public:
+  explicit RawTextEditor(QWidget* parent = nullptr);
+
+  // The bytes the parser and Save as get: a view of the document itself for UTF-8,
+  // else the text encoded back. Throws rawtext::UnencodableText rather than lose a character.
+  class RawBytes {
+   public:
+    std::string_view bytes() const { return owned_.empty() ? view_ : std::string_view(owned_); }
+
+   private:
+    friend class RawTextEditor;
+    std::string owned_;
+    std::string_view view_;
+  };
+  RawBytes rawBytes() const;
+
+  // Replaces the whole text (NUL bytes included) with no undo history.
+  void setEditorText(rawtext::EditorText text);
+  // Empties the text; typed text is UTF-8 again.
+  void clearText();
+  bool isEmptyText() const;
+  rawtext::Encoding encoding() const { return encoding_; }
+  // Puts the cursor at the start of a 1-based line and scrolls it into view.
+  void revealLine(int line);
+
+ signals:
+  // A local file was dropped on the editor: the window opens it.
+  void fileDropped(const QString& path);
+
+ protected:
+  bool focusNextPrevChild(bool next) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  std::string_view documentBytes() const;
+  rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
+};
+
+// The first local file among dropped data, or an empty string.
+QString droppedLocalFile(const QMimeData* data);
+
+}  // namespace tarq::gui

@@ -1,0 +1,69 @@
+#include "guitestsupport.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTreeView>
+
+#include "gui/filedialogs.h"
+#include "gui/messageboxes.h"
+
+Answerer::Answerer() {
+  tarq::gui::setMessageBoxHook([this](QMessageBox& box) {
+    QStringList buttons;
+    for (QAbstractButton* b : box.buttons()) buttons << b->text();
+    boxes.push_back({box.icon(), box.windowTitle(), box.text(), buttons});
+  });
+  tarq::gui::setFileDialogHook([this](QFileDialog& dialog) {
+    dialogs << dialog.objectName();
+    modes.push_back(dialog.acceptMode());
+    filters.push_back(dialog.nameFilters());
+    options.push_back(dialog.options());
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  });
+}
+
+Answerer::~Answerer() {
+  tarq::gui::setMessageBoxHook({});
+  tarq::gui::setFileDialogHook({});
+}
+
+namespace {
+
+void walk(const QTreeView& tree, const QModelIndex& parent, int level, bool onlyVisible, QStringList& out) {
+  const QAbstractItemModel* model = tree.model();
+  for (int row = 0; row < model->rowCount(parent); ++row) {
+    const QModelIndex index = model->index(row, 0, parent);
+    const bool hasChildren = model->hasChildren(index);
+    const bool expanded = tree.isExpanded(index);
+    const QString mark = !onlyVisible ? QString() : !hasChildren ? QString(" ") : expanded ? "+" : "-";
+    out << QString(level * 2, ' ') + mark + index.data().toString();
+    if (hasChildren && (expanded || !onlyVisible)) walk(tree, index, level + 1, onlyVisible, out);
+  }
+}
+
+}  // namespace
+
+QStringList visibleRows(const QTreeView& tree) {
+  QStringList rows;
+  walk(tree, QModelIndex(), 0, true, rows);
+  return rows;
+}
+
+QStringList allCaptions(const QTreeView& tree) {
+  QStringList rows;
+  walk(tree, QModelIndex(), 0, false, rows);
+  for (QString& r : rows) r = r.trimmed();
+  return rows;
+}
+
+std::string readBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<cannot read>";
+  const QByteArray data = f.readAll();
+  return std::string(data.constData(), std::size_t(data.size()));
+}
+
+void writeBytes(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes.data(), qint64(bytes.size()));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTreeView;
+
+// A message box as the user would have seen it.
+struct ShownBox {
+  QMessageBox::Icon icon;
+  QString title;
+  QString text;
+  QStringList buttons;
+};
+
+// Answers every message box and file dialog while it lives, recording what was shown.
+class Answerer {
+ public:
+  Answerer();
+  ~Answerer();
+  std::vector<ShownBox> boxes;
+  QStringList dialogs;          // object names of the dialogs shown
+  QStringList answers;          // paths to answer the next dialogs with ("" cancels)
+  std::vector<QFileDialog::AcceptMode> modes;
+  std::vector<QStringList> filters;
+  std::vector<QFileDialog::Options> options;
+};
+
+// The tree as the user sees it: one line per node, indented two spaces a level, with
+// "+" before an expanded node that has children and "-" before a collapsed one.
+QStringList visibleRows(const QTreeView& tree);
+// Every node's caption, in flat order, whatever is expanded.
+QStringList allCaptions(const QTreeView& tree);
+
+std::string readBytes(const QString& path);
+void writeBytes(const QString& path, const std::string& bytes);
