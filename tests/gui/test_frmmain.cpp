@@ -242,7 +242,7 @@ class TestForm1 : public QObject {
     parse(kRecord);
     form->TreeView->setFocus();
     setEditorBytes(*form->Memo1, "<label>\r\n<C103>ABC</C104>\r\n</label>");
-    click(form->buttonParse);
+    form->buttonParse->click();  // as a shortcut would: the focus stays where it is
     QCOMPARE(answer->boxes.size(), std::size_t(1));
     const ShownBox& box = answer->boxes.front();
     QCOMPARE(box.icon, QMessageBox::Critical);
