@@ -9,7 +9,7 @@ packages=(
   libxml2-dev libxml2-utils
   googletest libgtest-dev rapidjson-dev
   xvfb xauth x11-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

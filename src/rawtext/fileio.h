@@ -1,0 +1,47 @@
+#pragma once
+
+#include "rawtext/editortext.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class QIODevice;
+
+namespace tarq::rawtext {
+
+// what() is the UTF-8 message shown to the user.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The editor holds at most this many bytes of text.
+constexpr qint64 kEditorCapacity = qint64(1) << 30;
+
+enum class FileOperation { Open, Create };
+
+// `Cannot open file "<path>". <reason>` or `Cannot create file "<path>". <reason>`: the path made
+// absolute with native separators, the reason (QFileDevice::errorString()) without trailing
+// white space or full stops.
+std::string fileErrorMessage(FileOperation operation, const QString& path, const QString& reason);
+
+// Every byte of the file. Throws FileError, "Text exceeds memo capacity" when the file holds
+// more than capacity bytes (checked before anything that large is allocated).
+std::string readFileBytes(const QString& path, qint64 capacity);
+
+// readFileBytes then fromFileBytes; the editor text, whose line breaks and UTF-8 may make it
+// longer than the file, must fit the capacity too.
+EditorText loadEditorText(const QString& path, qint64 capacity = kEditorCapacity);
+
+// Writes every byte to an open device, or throws FileError("Stream write error").
+void writeAll(QIODevice& device, std::string_view bytes);
+
+// Replaces the file only once every byte is written (QSaveFile), so a failure leaves the old
+// file whole; an existing file keeps its permissions. Throws FileError.
+void writeFileBytes(const QString& path, std::string_view bytes);
+
+}  // namespace tarq::rawtext

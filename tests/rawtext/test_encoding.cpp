@@ -1,0 +1,80 @@
+#include "rawtext/encoding.h"
+
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tarq::rawtext::detectEncoding;
+using tarq::rawtext::Encoding;
+using tarq::rawtext::encodingName;
+using tarq::rawtext::test::utf16Bytes;
+using namespace std::string_literals;
+
+struct DetectCase {
+    const char* name;
+    std::string bytes;
+    Encoding expected;
+};
+
+class DetectEncodingTable : public testing::TestWithParam<DetectCase> {};
+
+TEST_P(DetectEncodingTable, ChoosesTheEncoding)
+{
+    EXPECT_EQ(detectEncoding(GetParam().bytes), GetParam().expected);
+}
+
+const std::string kLatin1Declaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
+
+INSTANTIATE_TEST_SUITE_P(Cases, DetectEncodingTable,
+    testing::Values(DetectCase{"Empty", "", Encoding::Utf8},
+        DetectCase{"Ascii", "<a>x</a>\r\n", Encoding::Utf8},
+        DetectCase{"ValidUtf8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", Encoding::Utf8},
+        DetectCase{"Utf8Bom", "\xEF\xBB\xBF<a/>", Encoding::Utf8},
+        DetectCase{"NulBytesAreUtf8", "a\0b\0"s, Encoding::Utf8},
+        DetectCase{"InvalidUtf8", "caf\xE9", Encoding::SingleByte},
+        DetectCase{"TruncatedSequenceAtEnd", "abc\xE2\x82", Encoding::SingleByte},
+        DetectCase{"OverlongTwoBytes", "\xC0\xAF", Encoding::SingleByte},
+        DetectCase{"OverlongThreeBytes", "\xE0\x80\xAF", Encoding::SingleByte},
+        DetectCase{"OverlongFourBytes", "\xF0\x80\x80\xAF", Encoding::SingleByte},
+        DetectCase{"EncodedSurrogate", "\xED\xA0\x80", Encoding::SingleByte},
+        DetectCase{"PastU10FFFF", "\xF4\x90\x80\x80", Encoding::SingleByte},
+        DetectCase{"DeclaredLatin1AsciiContent", kLatin1Declaration + "<a/>", Encoding::SingleByte},
+        DetectCase{"DeclaredSingleQuotes", "<?xml version='1.0' encoding='windows-1252'?>", Encoding::SingleByte},
+        DetectCase{"DeclaredWithSpacing", "<?xml  version = \"1.0\"\r\n encoding =\t'latin1' ?>", Encoding::SingleByte},
+        DetectCase{"DeclaredAfterUtf8Bom", "\xEF\xBB\xBF" + kLatin1Declaration, Encoding::SingleByte},
+        DetectCase{"DeclaredLatin1ButValidUtf8", kLatin1Declaration + "caf\xC3\xA9", Encoding::SingleByte},
+        DetectCase{"DeclaredUtf8LowerCase", "<?xml version=\"1.0\" encoding=\"utf-8\"?>caf\xC3\xA9", Encoding::Utf8},
+        DetectCase{"DeclaredUtf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", Encoding::Utf8},
+        DetectCase{"DeclaredUtf8ButInvalid", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\xE9", Encoding::SingleByte},
+        DetectCase{"NoEncodingAttribute", "<?xml version=\"1.0\"?><a/>", Encoding::Utf8},
+        DetectCase{"DeclarationNotAtStart", " " + kLatin1Declaration, Encoding::Utf8},
+        DetectCase{"EncodingAttributeOnElement", "<a encoding=\"ISO-8859-1\"/>", Encoding::Utf8},
+        DetectCase{"OtherProcessingInstruction", "<?xml-stylesheet encoding=\"ISO-8859-1\"?>", Encoding::Utf8},
+        DetectCase{"Utf16LE", utf16Bytes(u"<a>\u03A9\U0001F600</a>", false), Encoding::Utf16LE},
+        DetectCase{"Utf16BE", utf16Bytes(u"<a>\u03A9\U0001F600</a>", true), Encoding::Utf16BE},
+        DetectCase{"Utf16BomOnly", "\xFF\xFE", Encoding::Utf16LE},
+        DetectCase{"Utf16BomWinsOverDeclaration",
+            utf16Bytes(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", false), Encoding::Utf16LE},
+        DetectCase{"Utf16OddLength", utf16Bytes(u"ab", false) + "c", Encoding::SingleByte},
+        DetectCase{"Utf16LoneHighSurrogate", utf16Bytes(u"a\xD800" "b", false), Encoding::SingleByte},
+        DetectCase{"Utf16LoneLowSurrogate", utf16Bytes(u"a\xDC00", true), Encoding::SingleByte},
+        DetectCase{"Utf16HighSurrogateAtEnd", utf16Bytes(u"a\xD83D", true), Encoding::SingleByte}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EncodingName, NamesEachEncoding)
+{
+    const std::pair<Encoding, std::string> table[] = {
+        {Encoding::Utf8, "UTF-8"},
+        {Encoding::SingleByte, "windows-1252"},
+        {Encoding::Utf16LE, "UTF-16LE"},
+        {Encoding::Utf16BE, "UTF-16BE"},
+    };
+    for (const auto& [encoding, name] : table)
+        EXPECT_EQ(encodingName(encoding), name);
+}
+
+}  // namespace
