@@ -4,7 +4,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  tarq::gui::setApplicationTitle();
+  tarq::gui::setUpApplication();
   TForm1 Form1;
   Form1.show();
   return application.exec();

@@ -251,6 +251,13 @@ class Parse {
     if (nested(ctx)) return xmlSAX2Reference(ctx, name);
     of(ctx).builder_.reference(name);
   }
+  static int readChunk(void* context, char* buffer, int length) {
+    Parse& self = *static_cast<Parse*>(context);
+    const std::size_t n = std::min(self.bytes_.size() - self.read_, static_cast<std::size_t>(std::max(length, 0)));
+    if (n > 0) std::memcpy(buffer, self.bytes_.data() + self.read_, n);
+    self.read_ += n;
+    return static_cast<int>(n);
+  }
   // Nothing outside the text is ever read.
   static xmlParserInputPtr onResolveEntity(void*, const xmlChar*, const xmlChar*) { return nullptr; }
   static void onStructuredError(void* userData, xmlErrorPtr error);
@@ -258,6 +265,7 @@ class Parse {
   xmlSAXHandler handler() const;
 
   std::string_view bytes_;
+  std::size_t read_ = 0;
   std::shared_ptr<XmlContent> content_ = std::make_shared<XmlContent>();
   XmlContentBuilder builder_;
   xmlParserCtxtPtr ctxt_ = nullptr;
@@ -333,9 +341,9 @@ std::shared_ptr<const XmlContent> Parse::run() {
   ctxt_->_private = this;
   xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET);
 
-  // The parser reads the caller's bytes in place: no copy of a large text.
-  xmlParserInputBufferPtr buffer =
-      xmlParserInputBufferCreateStatic(bytes_.data(), static_cast<int>(bytes_.size()), XML_CHAR_ENCODING_NONE);
+  // The parser reads the caller's bytes in chunks, as from a file: no copy of a whole
+  // large text. (A static memory buffer stops decoding UTF-16 after the first line.)
+  xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(readChunk, nullptr, this, XML_CHAR_ENCODING_NONE);
   xmlParserInputPtr input = buffer ? xmlNewIOInputStream(ctxt_, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
   if (input == nullptr) {
     if (buffer) xmlFreeParserInputBuffer(buffer);

@@ -1,5 +1,7 @@
 #include "gui/frmMain.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,9 +80,11 @@ class MemoSplitter : public QSplitter {
 
 }  // namespace
 
-void tarq::gui::setApplicationTitle() {
+void tarq::gui::setUpApplication() {
   QApplication::setApplicationName("TARQ Label Parser");
   QApplication::setApplicationDisplayName("TARQ Label Parser");
+  // Near matches in width first, so captions fit the sizes they were laid out for.
+  QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Arial", "Liberation Sans", "Helvetica"});
 }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -127,6 +131,8 @@ void TForm1::buildPanel() {
     l->setObjectName(name);
     l->setFont(windowFont(16, true));
     l->setGeometry(geometry);
+    // Labels size themselves to their caption, as laid out, wider if the font needs it.
+    l->resize(std::max(geometry.width(), l->sizeHint().width()), geometry.height());
     return l;
   };
   auto button = [this](const char* name, const char* text, QRect geometry) {
@@ -147,7 +153,9 @@ void TForm1::buildPanel() {
 void TForm1::buildPanes() {
   Memo1 = new tarq::gui::RawTextEditor;
   Memo1->setObjectName("Memo1");
-  Memo1->setFont(font());
+  QFont memoFont = font();
+  memoFont.setPointSizeF(11 * 72.0 / 96);  // the editor sizes its fonts in points
+  Memo1->setFont(memoFont);
   Memo1->setMinimumWidth(30);
 
   treeModel_ = new tarq::gui::LabelTreeModel(this);

@@ -20,9 +20,10 @@ namespace tarq::gui {
 class LabelTreeModel;
 class RawTextEditor;
 
-// The application title, "TARQ Label Parser": the task bar name and every message box's
-// caption. The entry point sets it before it creates the window.
-void setApplicationTitle();
+// Sets the application title, "TARQ Label Parser" (the task bar name and every message
+// box's caption), and the fonts that stand in for "MS Sans Serif" where it is missing.
+// The entry point calls it before it creates the window.
+void setUpApplication();
 }  // namespace tarq::gui
 
 // The main window: the raw-text editor on the left, the parsed tree on the right, and

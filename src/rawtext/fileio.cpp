@@ -103,7 +103,9 @@ void writeFileBytes(const QString& path, std::string_view bytes)
     // commit. It copies the existing file's permissions to the new one and, for a symbolic
     // link, replaces the link's target, so neither needs doing here.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a short write must reach writeAll. Through the buffer, QSaveFile's commit
+    // misses a short write while flushing and replaces the old file with a truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError(fileErrorMessage(FileOperation::Create, path, file.errorString()));
     try {
         writeAll(file, bytes);

@@ -133,8 +133,9 @@ TEST(XmlDocument, EncodingComesFromTheDocument) {
   // UTF-8 with and without a byte order mark.
   content = parse("\xEF\xBB\xBF<label><C103>caf\xC3\xA9</C103></label>");
   EXPECT_EQ(shown(*content, 0), "caf\xC3\xA9");
-  // UTF-16LE with a byte order mark.
-  const std::string ascii = "<label><C103>\xE9</C103></label>";
+  // UTF-16LE with a byte order mark, over several lines and longer than a read.
+  const std::string ascii = "<?xml version='1.0' encoding='UTF-16'?>\n<label>\n" + std::string(9000, ' ') +
+                            "\n<C103>\xE9</C103>\n</label>";
   std::string utf16("\xFF\xFE", 2);
   for (char c : ascii) {
     utf16.push_back(c);

@@ -69,7 +69,7 @@ class TestForm1 : public QObject {
   QString count() const { return form->StatusCount->text(); }
 
  private slots:
-  void initTestCase() { tarq::gui::setApplicationTitle(); }
+  void initTestCase() { tarq::gui::setUpApplication(); }
 
   void init() {
     answer = std::make_unique<Answerer>();
@@ -108,7 +108,13 @@ class TestForm1 : public QObject {
         {form->buttonCollapse, {520, 6, 57, 25}, "Collapse"},
     };
     for (const Control& c : controls) {
-      QCOMPARE(c.widget->geometry(), c.geometry);
+      QCOMPARE(c.widget->pos(), c.geometry.topLeft());
+      QCOMPARE(c.widget->height(), c.geometry.height());
+      // A label grows to its caption when the font that stands in is wider.
+      if (qobject_cast<QLabel*>(c.widget))
+        QCOMPARE(c.widget->width(), std::max(c.geometry.width(), c.widget->sizeHint().width()));
+      else
+        QCOMPARE(c.widget->width(), c.geometry.width());
       const auto* label = qobject_cast<QLabel*>(c.widget);
       const QString text = label ? label->text() : static_cast<QPushButton*>(c.widget)->text();
       QCOMPARE(text, c.text);

@@ -1,0 +1,379 @@
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+#ifdef __linux__
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+#include "core/xmldocument.h"
+#include "gui/frmMain.h"
+#include "gui/rawtexteditor.h"
+#include "guitestsupport.h"
+
+namespace {
+
+const std::string kRecord = "<label>\n<C103>ABC</C103>\n<C105/>\n</label>\n";
+const QStringList kRecordRows = {"+label", "  +C103 - Facility Code", "     ABC", "  +C105 - Stamped Year",
+                                 "     BLANK"};
+
+std::string utf16(const std::string& ascii, bool bigEndian) {
+  std::string out = bigEndian ? std::string("\xFE\xFF", 2) : std::string("\xFF\xFE", 2);
+  for (char c : ascii) {
+    if (bigEndian) out.push_back('\0');
+    out.push_back(c);
+    if (!bigEndian) out.push_back('\0');
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestFileCommands : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<Answerer> answer;
+  std::unique_ptr<QTemporaryDir> dir;
+
+  QString path(const QString& name) const { return dir->filePath(name); }
+  QString count() const { return form->StatusCount->text(); }
+  std::string editorBytes() const { return std::string(form->Memo1->rawBytes().bytes()); }
+  QString lastBox() const { return answer->boxes.empty() ? QString() : answer->boxes.back().text; }
+
+  void open(const QString& file) {
+    answer->answers << file;
+    form->MenuOpen->trigger();
+  }
+  void saveAs(const QString& file) {
+    answer->answers << file;
+    form->menuSaveAs->trigger();
+  }
+  QString fixture(const QString& name, const std::string& bytes) {
+    writeBytes(path(name), bytes);
+    return path(name);
+  }
+  void expectEmptyPanes() {
+    QVERIFY(form->Memo1->isEmptyText());
+    QCOMPARE(form->TreeView->model()->rowCount(), 0);
+  }
+
+ private slots:
+  void initTestCase() { tarq::gui::setUpApplication(); }
+
+  void init() {
+    answer = std::make_unique<Answerer>();
+    dir = std::make_unique<QTemporaryDir>();
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  void cleanup() {
+    form.reset();
+    answer.reset();
+    dir.reset();
+  }
+
+  void dialogsHaveTheirSettingsAndCancelChangesNothing() {
+    open(fixture("a.xml", kRecord));
+    const std::string before = editorBytes();
+    form->MenuOpen->trigger();  // no answer: cancelled
+    form->menuSaveAs->trigger();
+    QCOMPARE(answer->dialogs, QStringList({"OpenDialog", "OpenDialog", "SaveDialog"}));
+    QCOMPARE(answer->modes[1], QFileDialog::AcceptOpen);
+    QCOMPARE(answer->filters[1], QStringList({"XML (*.xml)"}));
+    QCOMPARE(answer->modes[2], QFileDialog::AcceptSave);
+    QCOMPARE(answer->filters[2], QStringList({"XML (*.xml)", "All Files (*.*)"}));
+    QVERIFY(answer->options[2] & QFileDialog::DontConfirmOverwrite);
+    QCOMPARE(editorBytes(), before);
+    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    QCOMPARE(count(), QString("2 elements"));
+    QVERIFY(answer->boxes.empty());
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList({"a.xml"}));
+  }
+
+  void openShowsTheTextWithCrLfAndParsesIt() {
+    open(fixture("lf.xml", kRecord));
+    QCOMPARE(editorBytes(), std::string("<label>\r\n<C103>ABC</C103>\r\n<C105/>\r\n</label>\r\n"));
+    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    QCOMPARE(count(), QString("2 elements"));
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+  }
+
+  void openThenSaveAsWritesTheSameBytes_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    auto row = [](const char* name, const std::string& file, const std::string& saved) {
+      QTest::newRow(name) << QByteArray(file.data(), qsizetype(file.size()))
+                          << QByteArray(saved.data(), qsizetype(saved.size()));
+    };
+    row("ascii crlf", "<a>\r\n<b>x</b>\r\n</a>", "<a>\r\n<b>x</b>\r\n</a>");
+    row("lone lf", "<a>\n<b>x</b>\n</a>\n", "<a>\r\n<b>x</b>\r\n</a>\r\n");
+    row("lone cr", "<a>\r<b>x</b>\r</a>", "<a>\r\n<b>x</b>\r\n</a>");
+    row("mixed", "\n\r\r\n\n\r", "\r\n\r\n\r\n\r\n\r\n");
+    row("utf-8 bom", "\xEF\xBB\xBF<a>caf\xC3\xA9</a>", "\xEF\xBB\xBF<a>caf\xC3\xA9</a>");
+    row("utf-8", "<a>\xE2\x82\xAC \xF0\x9F\x98\x80</a>\n", "<a>\xE2\x82\xAC \xF0\x9F\x98\x80</a>\r\n");
+    row("iso-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?>\n<a>caf\xE9</a>",
+        "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<a>caf\xE9</a>");
+    row("windows-1252", "<?xml version='1.0' encoding='windows-1252'?><a>\x80\x81\x9D\xFF</a>",
+        "<?xml version='1.0' encoding='windows-1252'?><a>\x80\x81\x9D\xFF</a>");
+    row("invalid utf-8", "<a>\xC3\x28\xFF\xED\xA0\x80</a>", "<a>\xC3\x28\xFF\xED\xA0\x80</a>");
+    row("nul bytes", std::string("\0<a>\0x</a>\n\0", 12), std::string("\0<a>\0x</a>\r\n\0", 13));
+    row("utf-16le", utf16("<a>\nx</a>", false), utf16("<a>\r\nx</a>", false));
+    row("utf-16be", utf16("<a>\rx</a>\n", true), utf16("<a>\r\nx</a>\r\n", true));
+    row("utf-16 odd length", utf16("<a/>", false) + "\x41", utf16("<a/>", false) + "\x41");
+    row("empty", "", "");
+  }
+
+  void openThenSaveAsWritesTheSameBytes() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    open(fixture("in.xml", file.toStdString()));
+    saveAs(path("out"));
+    QCOMPARE(QByteArray::fromStdString(readBytes(path("out"))), saved);
+    QVERIFY(!QFile::exists(path("out.xml")));  // the name is used as typed
+  }
+
+  void utf16FileIsShownAndParsed() {
+    open(fixture("u16.xml", utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<label><C103>\xE9t\xE9</C103></label>",
+                                  false)));
+    QVERIFY2(answer->boxes.empty(), qPrintable(lastBox()));
+    QCOMPARE(form->Memo1->text(),
+             QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<label><C103>\xC3\xA9t\xC3\xA9</C103></label>"));
+    QCOMPARE(visibleRows(*form->TreeView),
+             QStringList({"+label", "  +C103 - Facility Code", QString::fromUtf8("     \xC3\xA9t\xC3\xA9")}));
+  }
+
+  void openFailuresEmptyThePanesAndParseNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing.xml" << "No such file or directory";
+    QTest::newRow("folder") << "folder" << "file to open is a directory";
+  }
+
+  void openFailuresEmptyThePanesAndParseNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QDir(dir->path()).mkdir("folder");
+    open(fixture("a.xml", kRecord));
+    open(path(name));
+    QCOMPARE(answer->boxes.size(), std::size_t(1));
+    QCOMPARE(answer->boxes.back().icon, QMessageBox::Critical);
+    QCOMPARE(lastBox(), "Cannot open file \"" + QDir::toNativeSeparators(path(name)) + "\". " + reason + ".");
+    expectEmptyPanes();
+    QCOMPARE(count(), QString("2 elements"));
+  }
+
+  void fileLargerThanTheEditorIsRefusedUnread() {
+    // A sparse file one byte over the editor's 1 GiB: nothing that large is read or held.
+    QFile big(path("big.xml"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize((qint64(1) << 30) + 1));
+    big.close();
+    open(fixture("a.xml", kRecord));
+    open(path("big.xml"));
+    QCOMPARE(lastBox(), QString("Text exceeds memo capacity."));
+    expectEmptyPanes();
+    QCOMPARE(count(), QString("2 elements"));
+  }
+
+  void openingAnEmptyFileAsksForAFile() {
+    open(fixture("a.xml", kRecord));
+    open(fixture("empty.xml", ""));
+    QCOMPARE(answer->boxes.size(), std::size_t(1));
+    QCOMPARE(answer->boxes.back().icon, QMessageBox::NoIcon);
+    QCOMPARE(lastBox(), QString("Please load a file to parse."));
+    expectEmptyPanes();
+  }
+
+  void openingABrokenRecordKeepsItsTextAndTheCount() {
+    open(fixture("a.xml", kRecord));
+    open(fixture("bad.xml", "<label>\n<C103>\n</label>"));
+    QCOMPARE(editorBytes(), std::string("<label>\r\n<C103>\r\n</label>"));
+    QCOMPARE(form->TreeView->model()->rowCount(), 0);
+    QCOMPARE(count(), QString("2 elements"));
+    QCOMPARE(answer->boxes.back().icon, QMessageBox::Critical);
+    QVERIFY2(lastBox().contains("\r\nLine: 3\r\n</label>"), qPrintable(lastBox()));
+  }
+
+  void saveAsWritesTheEditorAndTouchesNothingElse() {
+    open(fixture("a.xml", kRecord));
+    form->Memo1->setCursorPosition(0, 0);
+    QTest::keyClicks(form->Memo1, "<!--x-->");
+    QTest::keyClick(form->Memo1, Qt::Key_Return);
+    saveAs(path("b.xml"));
+    QCOMPARE(readBytes(path("b.xml")), "<!--x-->\r\n" + std::string("<label>\r\n<C103>ABC</C103>\r\n<C105/>\r\n</label>\r\n"));
+    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    QCOMPARE(count(), QString("2 elements"));
+    // An empty editor gives an empty file, replacing the old one without a question.
+    form->buttonClear->click();
+    saveAs(path("b.xml"));
+    QCOMPARE(readBytes(path("b.xml")), std::string());
+    QVERIFY(answer->boxes.empty());
+  }
+
+  void saveAsIntoAMissingFolderCannotCreateTheFile() {
+    open(fixture("a.xml", kRecord));
+    const QString target = path("no/such/folder/out.xml");
+    saveAs(target);
+    QCOMPARE(answer->boxes.size(), std::size_t(1));
+    QVERIFY2(lastBox().startsWith("Cannot create file \"" + QDir::toNativeSeparators(target) + "\". "),
+             qPrintable(lastBox()));
+    QVERIFY(lastBox().endsWith("."));
+    QVERIFY(!form->Memo1->isEmptyText());
+  }
+
+#ifdef __linux__
+  void saveOntoAFullDiskLeavesTheOldFileWhole() {
+    // A file-size limit stands in for a full disk: writes past it fail.
+    const std::string old = "<old>" + std::string(100, 'o') + "</old>";
+    const QString target = fixture("old.xml", old);
+    setEditorText("<new>" + std::string(20000, 'n') + "</new>");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    saveAs(target);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    QCOMPARE(lastBox(), QString("Stream write error."));
+    QCOMPARE(readBytes(target), old);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList({"old.xml"}));
+  }
+#endif
+
+  void aCharacterTheEncodingCannotHoldIsRefused() {
+    open(fixture("w.xml", "<?xml version='1.0' encoding='windows-1252'?><label><C103>\x80</C103></label>"));
+    QCOMPARE(visibleRows(*form->TreeView).last(), QString::fromUtf8("     \xE2\x82\xAC"));
+    form->Memo1->setCursorPosition(0, 0);
+    QTest::sendKeyEvent(QTest::Click, form->Memo1, Qt::Key_unknown, QString::fromUtf8("\xCE\xA9"), Qt::NoModifier);
+    form->buttonParse->click();
+    QCOMPARE(answer->boxes.size(), std::size_t(1));
+    QVERIFY2(lastBox().contains(QString::fromUtf8("\xCE\xA9")) && lastBox().contains("U+03A9") &&
+                 lastBox().contains("windows-1252"),
+             qPrintable(lastBox()));
+    saveAs(path("w2.xml"));
+    QCOMPARE(answer->boxes.size(), std::size_t(2));
+    QCOMPARE(lastBox(), answer->boxes.front().text);
+    QVERIFY(!QFile::exists(path("w2.xml")));
+  }
+
+  void clearEmptiesBothPanesAndKeepsTheCount() {
+    open(fixture("a.xml", kRecord));
+    form->TreeView->setFocus();
+    QTest::mouseClick(form->buttonClear, Qt::LeftButton);
+    expectEmptyPanes();
+    QCOMPARE(count(), QString("2 elements"));
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QVERIFY(!form->LabelDocument->isEmpty());
+    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    QCOMPARE(lastBox(), QString("Please load a file to parse."));
+  }
+
+  void collapseFoldsEveryFieldAndExpandShowsThemAgain() {
+    open(fixture("a.xml", kRecord));
+    QTest::mouseClick(form->buttonCollapse, Qt::LeftButton);
+    QCOMPARE(visibleRows(*form->TreeView),
+             QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
+    QTest::mouseClick(form->buttonExpandTree, Qt::LeftButton);
+    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    // A collapsed root stays collapsed; its fields are folded all the same.
+    form->TreeView->collapse(form->TreeView->model()->index(0, 0));
+    QTest::mouseClick(form->buttonCollapse, Qt::LeftButton);
+    QCOMPARE(visibleRows(*form->TreeView), QStringList({"-label"}));
+    form->TreeView->expand(form->TreeView->model()->index(0, 0));
+    QCOMPARE(visibleRows(*form->TreeView),
+             QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
+  }
+
+  void collapseAndExpandOnATinyTreeDoNothing() {
+    QTest::mouseClick(form->buttonCollapse, Qt::LeftButton);
+    QTest::mouseClick(form->buttonExpandTree, Qt::LeftButton);
+    QCOMPARE(visibleRows(*form->TreeView), QStringList());
+    setEditorText("<label/>");
+    form->buttonParse->click();
+    QTest::mouseClick(form->buttonCollapse, Qt::LeftButton);
+    QCOMPARE(visibleRows(*form->TreeView), QStringList({" label"}));
+    QVERIFY(answer->boxes.empty());
+  }
+
+  void exitClosesTheWindowAndReleasesTheDocument() {
+    QVERIFY(form->isVisible());
+    std::weak_ptr<tarq::XmlDocument> document = form->LabelDocument;
+    form->mnuExit->trigger();
+    QVERIFY(!form->isVisible());
+    QVERIFY(document.expired());
+  }
+
+  void aboutDoesNothing() {
+    open(fixture("a.xml", kRecord));
+    const std::string before = editorBytes();
+    form->About1->trigger();
+    QVERIFY(answer->boxes.empty());
+    QVERIFY(answer->dialogs.size() == 1);
+    QCOMPARE(editorBytes(), before);
+    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+  }
+
+  void droppingAFileOpensIt() {
+    const QString file = fixture("dropped.xml", kRecord);
+    for (QWidget* target : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Memo1->viewport())}) {
+      form->buttonClear->click();
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(file)});
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+      QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+      QCOMPARE(editorBytes(), std::string("<label>\r\n<C103>ABC</C103>\r\n<C105/>\r\n</label>\r\n"));
+    }
+    // A missing dropped file says so, as File, Open would.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("gone.xml"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    QVERIFY2(lastBox().startsWith("Cannot open file"), qPrintable(lastBox()));
+    expectEmptyPanes();
+  }
+
+  void droppingTextIntoTheEditorInsertsIt() {
+    QMimeData data;
+    data.setText("<label/>");
+    QWidget* viewport = form->Memo1->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QCOMPARE(editorBytes(), std::string("<label/>"));
+    QVERIFY(answer->boxes.empty());
+  }
+
+ private:
+  void setEditorText(const std::string& utf8) {
+    form->Memo1->setEditorText(tarq::rawtext::EditorText{utf8, tarq::rawtext::Encoding::Utf8});
+  }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "test_filecommands.moc"
