@@ -63,6 +63,8 @@ constexpr std::array<Entry, 49> kFields{{
 
 constexpr std::string_view kNotDefined = "Not Defined";
 
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 constexpr bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string_view trimmed(std::string_view s) {
@@ -71,16 +73,29 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+// The arithmetic lookup below relies on the table's order.
+static_assert(kFields[2].first == "C103" && kFields[19].first == "C120");
+static_assert(kFields[20].first == "C203" && kFields[34].first == "C217");
+static_assert(kFields[35].first == "C303" && kFields[48].first == "C316");
+
 }  // namespace
 
 std::string_view DescribeField(std::string_view code) {
   // The group prefixes only decide which entries are compared; every match is an
-  // exact whole-string equality, so a single exact lookup gives the same answer.
+  // exact whole-string equality, so a single exact lookup gives the same answer. The
+  // numbered codes are found by arithmetic: C103..C120, C203..C217, C303..C316 follow
+  // the two named fields in the table, in order.
   const std::string_view key = trimmed(code);
-  if (key.size() != 4 && key != "companyCode" && key != "cidNumber") return kNotDefined;
-  for (const auto& [fieldCode, description] : kFields) {
-    if (fieldCode == key) return description;
+  if (key.size() == 4 && key[0] == 'C' && key[1] >= '1' && key[1] <= '3' && isDigit(key[2]) && isDigit(key[3])) {
+    const int number = (key[2] - '0') * 10 + (key[3] - '0');
+    constexpr int kLast[] = {20, 17, 16};
+    constexpr int kFirstIndex[] = {2, 20, 35};
+    const int group = key[1] - '1';
+    if (number >= 3 && number <= kLast[group]) return kFields[std::size_t(kFirstIndex[group] + number - 3)].second;
+    return kNotDefined;
   }
+  if (key == kFields[0].first) return kFields[0].second;
+  if (key == kFields[1].first) return kFields[1].second;
   return kNotDefined;
 }
 

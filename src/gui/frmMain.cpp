@@ -289,13 +289,13 @@ void TForm1::buttonClearClick() {
 void TForm1::buttonExpandTreeClick() { TreeView->expandAll(); }
 
 void TForm1::buttonCollapseClick() {
-  // Every node but the first is collapsed alone; collapsing all and reopening the first
-  // gives the same tree in time linear in its size.
+  // Every node but the first is collapsed alone. Folding all of them at once and
+  // reopening the first gives the same tree; the model forgets every expanded node in
+  // one step, where the view would drop them one by one.
   if (treeModel_->nodeCount() <= 1) return;
-  const QModelIndex first = treeModel_->rootIndex();
-  const bool firstExpanded = TreeView->isExpanded(first);
-  TreeView->collapseAll();
-  if (firstExpanded) TreeView->expand(first);
+  const bool firstExpanded = TreeView->isExpanded(treeModel_->rootIndex());
+  treeModel_->forgetViewState();
+  if (firstExpanded) TreeView->expand(treeModel_->rootIndex());
 }
 
 void TForm1::MenuOpenClick() {

@@ -14,6 +14,11 @@ void LabelTreeModel::setTree(LabelTree tree) {
   endResetModel();
 }
 
+void LabelTreeModel::forgetViewState() {
+  beginResetModel();
+  endResetModel();
+}
+
 LabelTreeModel::Level LabelTreeModel::levelOf(quintptr id) const {
   if (id == 0) return Level::Root;
   return id <= tree_.fieldCount() ? Level::Field : Level::Value;

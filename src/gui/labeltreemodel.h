@@ -18,6 +18,9 @@ class LabelTreeModel : public QAbstractItemModel {
 
   void setTree(LabelTree tree);
   void clear() { setTree(LabelTree()); }
+  // Tells the views to forget every node's state (expanded, selected) while the data
+  // stays: the cheap way to fold a huge tree.
+  void forgetViewState();
   const LabelTree& tree() const { return tree_; }
   // Nodes at every level: 0, or the root, its fields and their values.
   std::size_t nodeCount() const { return tree_.isEmpty() ? 0 : 1 + 2 * tree_.fieldCount(); }

@@ -1,0 +1,84 @@
+// Drives the real window headless and prints timings, one "name value" line each.
+//   gui_bench open FILE     File, Open until the tree is complete, expanded and idle
+//   gui_bench use FILE      also: scroll the tree a page, type a character, Collapse, Expand
+//   gui_bench parse FILE    Parse XML clicks on a small record: the median of many
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "gui/frmMain.h"
+#include "gui/rawtexteditor.h"
+#include "rawtext/fileio.h"
+
+namespace {
+
+// Returns once every event already queued, paints included, has been handled.
+void settle() {
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+template <typename Action>
+double millis(Action action) {
+  QElapsedTimer timer;
+  timer.start();
+  action();
+  settle();
+  return timer.nsecsElapsed() / 1e6;
+}
+
+void print(const char* name, double value) { std::printf("%s %.3f\n", name, value); }
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  tarq::gui::setUpApplication();
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: gui_bench open|use|parse FILE\n");
+    return 2;
+  }
+  const QString mode = argv[1];
+  const QString file = argv[2];
+  TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  settle();
+
+  if (mode == "parse") {
+    form.Memo1->setEditorText(tarq::rawtext::loadEditorText(file));
+    std::vector<double> runs;
+    for (int i = 0; i < 200; ++i) runs.push_back(millis([&] { form.buttonParse->click(); }));
+    std::sort(runs.begin(), runs.end());
+    print("parse_click_ms_median", runs[runs.size() / 2]);
+    return 0;
+  }
+
+  print("open_ms", millis([&] { form.openFile(file); }));
+  std::fprintf(stderr, "rows %d\n", form.TreeView->model()->rowCount(form.TreeView->model()->index(0, 0)));
+  if (mode != "use") return 0;
+
+  QScrollBar* bar = form.TreeView->verticalScrollBar();
+  print("scroll_page_ms", millis([&] {
+          bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+          form.TreeView->viewport()->repaint();
+        }));
+  form.Memo1->setFocus();
+  print("type_char_ms", millis([&] {
+          QTest::keyClick(form.Memo1, Qt::Key_X);
+          form.Memo1->viewport()->repaint();
+        }));
+  print("collapse_ms", millis([&] { form.buttonCollapse->click(); }));
+  print("expand_ms", millis([&] { form.buttonExpandTree->click(); }));
+  return 0;
+}

@@ -1,0 +1,56 @@
+// bytes -> editor text -> bytes is the line-break rule and nothing else.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "rawtext/editortext.h"
+#include "rawtext/linebreaks.h"
+
+namespace {
+
+// The line-break rule over UTF-16 code units, the BOM kept.
+std::string normalizedUtf16(const std::string& bytes, bool bigEndian) {
+  auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  auto put = [&](std::string& out, int u) {
+    const char hi = char(u >> 8), lo = char(u & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  };
+  std::string out = bytes.substr(0, 2);
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const int u = unit(i);
+    if (u == '\r') {
+      put(out, '\r');
+      put(out, '\n');
+      if (i + 3 < bytes.size() && unit(i + 2) == '\n') i += 2;
+    } else if (u == '\n') {
+      put(out, '\r');
+      put(out, '\n');
+    } else {
+      put(out, u);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using tarq::rawtext::Encoding;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(bytes);
+  const std::string back = tarq::rawtext::toRawBytes(text.utf8, text.encoding);
+  const bool utf16 = text.encoding == Encoding::Utf16LE || text.encoding == Encoding::Utf16BE;
+  const std::string expected = utf16 ? normalizedUtf16(bytes, text.encoding == Encoding::Utf16BE)
+                                     : tarq::rawtext::normalizeLineBreaks(bytes);
+  if (back != expected) std::abort();
+  // Opening what was saved and saving it again writes the same bytes. (Its encoding may
+  // be read differently: a UTF-16 byte order mark on an odd number of bytes is not
+  // UTF-16, but the CR LF rule can make the count even.)
+  const tarq::rawtext::EditorText again = tarq::rawtext::fromFileBytes(back);
+  if (tarq::rawtext::toRawBytes(again.utf8, again.encoding) != back) std::abort();
+  return 0;
+}

@@ -1,0 +1,30 @@
+#include "cli/bufferedoutput.h"
+
+#include <cstring>
+
+namespace tarq::cli {
+
+void BufferedOutput::write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (bytes.size() > kCapacity - used_) {
+    drain();
+    if (bytes.size() >= kCapacity) {  // too large to be worth copying
+      if (std::fwrite(bytes.data(), 1, bytes.size(), target_) != bytes.size()) good_ = false;
+      return;
+    }
+  }
+  std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void BufferedOutput::drain() {
+  if (used_ != 0 && std::fwrite(buffer_, 1, used_, target_) != used_) good_ = false;
+  used_ = 0;
+}
+
+void BufferedOutput::send() {
+  drain();
+  if (std::fflush(target_) != 0) good_ = false;
+}
+
+}  // namespace tarq::cli

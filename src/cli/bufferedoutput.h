@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+namespace tarq::cli {
+
+// Bytes on their way to a C stream, gathered in a buffer of its own so a large tree goes out in
+// a few large writes. It is also a rapidjson output stream (Ch, Put, Flush).
+class BufferedOutput {
+ public:
+  using Ch = char;
+
+  explicit BufferedOutput(std::FILE* target) : target_(target) {}
+  ~BufferedOutput() { send(); }
+  BufferedOutput(const BufferedOutput&) = delete;
+  BufferedOutput& operator=(const BufferedOutput&) = delete;
+
+  void Put(char c) {
+    if (used_ == kCapacity) drain();
+    buffer_[used_++] = c;
+  }
+
+  void write(std::string_view bytes);
+
+  // rapidjson calls this when a JSON value is complete, before the program has ended the line
+  // it belongs to, so it does nothing: send() is what hands the bytes over.
+  void Flush() {}
+
+  // Writes out everything gathered and flushes the C stream.
+  void send();
+
+  // False once a write to the stream has failed.
+  bool good() const { return good_; }
+
+ private:
+  static constexpr std::size_t kCapacity = 64 * 1024;
+
+  void drain();
+
+  std::FILE* target_;
+  std::size_t used_ = 0;
+  bool good_ = true;
+  char buffer_[kCapacity];
+};
+
+}  // namespace tarq::cli

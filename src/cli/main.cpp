@@ -1,0 +1,152 @@
+// tarq-label-dump: prints, for each record file, what the window shows after File > Open: the
+// label tree and its element count, or the message that reports why there is none.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "cli/bufferedoutput.h"
+#include "cli/jsonreport.h"
+#include "cli/record.h"
+#include "cli/textreport.h"
+
+namespace {
+
+using namespace tarq::cli;
+
+constexpr const char* kUsage =
+    "Usage: tarq-label-dump [--json] FILE...\n"
+    "Prints the label tree of each XML record FILE as the window shows it after File > Open;\n"
+    "FILE \"-\" reads standard input. Options may come before or after the files.\n"
+    "\n"
+    "  --json   one JSON object per file, each on a line of its own\n"
+    "  --help   show this text and exit\n"
+    "  --       end of options: every argument after it is a FILE\n"
+    "\n"
+    "Exit status: 0 when every FILE parsed, 1 when one did not, 2 on a usage error.\n";
+
+constexpr int kAllParsed = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kUsageError = 2;
+
+struct Options {
+  bool json = false;
+  std::vector<const char*> files;
+};
+
+int usageError(const std::string& problem) {
+  std::fprintf(stderr, "tarq-label-dump: %s\nUsage: tarq-label-dump [--json] FILE...\n"
+                       "Try \"tarq-label-dump --help\" for more information.\n",
+               problem.c_str());
+  return kUsageError;
+}
+
+// The argument as the user typed it, in UTF-8: Windows hands the program its arguments in the
+// ANSI code page, other systems as the bytes they were given.
+std::string displayName(const char* argument) {
+#ifdef _WIN32
+  return QString::fromLocal8Bit(argument).toStdString();
+#else
+  return argument;
+#endif
+}
+
+// Text form. A failure goes to standard error as the message box words it, with each of its
+// CR LF line breaks written as a plain line feed so it reads as lines on a terminal.
+bool dumpAsText(const Options& options) {
+  BufferedOutput out(stdout);
+  BufferedOutput err(stderr);
+  const bool several = options.files.size() > 1;
+  bool allParsed = true;
+  bool firstBlock = true;
+  for (const char* file : options.files) {
+    const std::string name = displayName(file);
+    const auto toStderr = [&](std::string_view message) {
+      if (several) {
+        writeEscaped(err, name);
+        err.write(": ");
+      }
+      writeMessageLines(err, message);
+      err.send();
+    };
+    const RecordResult result = parseRecord(file, [&](const std::string& message) { toStderr(message); });
+    if (!result.parsed()) {
+      allParsed = false;
+      toStderr(result.failure);
+      continue;
+    }
+    if (several) {
+      if (!firstBlock) out.Put('\n');
+      out.write("== ");
+      writeEscaped(out, name);
+      out.write(" ==\n");
+    }
+    firstBlock = false;
+    writeTextTree(out, result.tree);
+    out.send();
+  }
+  return allParsed && out.good();
+}
+
+// JSON form: one line per file on standard output, failures included; the walk's messages for
+// single fields do not change the result and are left out.
+bool dumpAsJson(const Options& options) {
+  BufferedOutput out(stdout);
+  JsonReport report(out);
+  bool allParsed = true;
+  for (const char* file : options.files) {
+    const std::string name = displayName(file);
+    const RecordResult result = parseRecord(file, nullptr);
+    if (result.parsed()) {
+      report.writeTree(name, result.tree);
+    } else {
+      allParsed = false;
+      report.writeFailure(name, result.failure);
+    }
+    out.send();
+  }
+  return allParsed && out.good();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  // Qt's own diagnostics (a warning for an empty file name, say) would mix with the program's
+  // output; every failure reaches the user through the message it causes.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  // Options may stand anywhere before "--"; "-" alone is a FILE (standard input) everywhere.
+  Options options;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+      options.files.push_back(argv[i]);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? kAllParsed : kSomeFailed;
+    } else {
+      return usageError("unknown option \"" + std::string(arg) + "\"");
+    }
+  }
+  if (options.files.empty()) return usageError("no FILE given");
+  const bool allParsed = options.json ? dumpAsJson(options) : dumpAsText(options);
+  return allParsed ? kAllParsed : kSomeFailed;
+}

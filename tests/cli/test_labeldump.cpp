@@ -1,0 +1,522 @@
+// Runs the real tarq-label-dump on records written to a temporary directory and checks what it
+// prints, in both forms, against what the window shows for the same record.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+#include "rawtext/fileio.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+struct Field {
+  std::string name;
+  std::string description;
+  std::string value;
+  std::string kind;
+  bool operator==(const Field&) const = default;
+};
+
+void PrintTo(const Field& f, std::ostream* os) {
+  *os << '{' << f.name << " | " << f.description << " | " << f.value << " | " << f.kind << '}';
+}
+
+// One line of the JSON form, read back.
+struct JsonRecord {
+  std::string file;
+  bool failed = false;
+  std::string error;  // failures
+  std::string root;   // the rest: successes
+  std::vector<Field> fields;
+  std::uint64_t count = 0;
+};
+
+std::string stringMember(const rapidjson::Value& object, const char* key) {
+  const auto it = object.FindMember(key);
+  if (it == object.MemberEnd() || !it->value.IsString()) {
+    ADD_FAILURE() << "no string member \"" << key << '"';
+    return {};
+  }
+  return std::string(it->value.GetString(), it->value.GetStringLength());
+}
+
+std::vector<std::string> memberNames(const rapidjson::Value& object) {
+  std::vector<std::string> names;
+  for (const auto& member : object.GetObject()) names.emplace_back(member.name.GetString());
+  return names;
+}
+
+// Every line of `out` parsed as a strict UTF-8 JSON object of the success or the failure shape.
+std::vector<JsonRecord> jsonRecords(const std::string& out) {
+  std::vector<JsonRecord> records;
+  if (!out.empty() && out.back() != '\n') ADD_FAILURE() << "the last line has no line feed";
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(start, end - start);
+    start = end + 1;
+
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(line.data(), line.size());
+    if (document.HasParseError()) {
+      ADD_FAILURE() << "not JSON (" << rapidjson::GetParseError_En(document.GetParseError()) << " at "
+                    << document.GetErrorOffset() << "): " << line;
+      continue;
+    }
+    if (!document.IsObject()) {
+      ADD_FAILURE() << "not an object: " << line;
+      continue;
+    }
+    JsonRecord record;
+    record.file = stringMember(document, "file");
+    if (document.HasMember("error")) {
+      record.failed = true;
+      EXPECT_EQ(memberNames(document), (std::vector<std::string>{"file", "error"}));
+      record.error = stringMember(document, "error");
+    } else {
+      EXPECT_EQ(memberNames(document), (std::vector<std::string>{"file", "root", "fields", "count"}));
+      record.root = stringMember(document, "root");
+      if (document.HasMember("fields") && document["fields"].IsArray()) {
+        for (const auto& field : document["fields"].GetArray()) {
+          EXPECT_EQ(memberNames(field), (std::vector<std::string>{"name", "description", "value", "kind"}));
+          record.fields.push_back({stringMember(field, "name"), stringMember(field, "description"),
+                                   stringMember(field, "value"), stringMember(field, "kind")});
+        }
+      } else {
+        ADD_FAILURE() << "no fields array: " << line;
+      }
+      if (document.HasMember("count") && document["count"].IsUint64())
+        record.count = document["count"].GetUint64();
+      else
+        ADD_FAILURE() << "count is not an unsigned integer: " << line;
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+// The text form of a tree whose captions hold nothing that is escaped.
+std::string textTree(const std::string& root, const std::vector<Field>& fields) {
+  std::string text = root + "\n";
+  for (const Field& f : fields) text += "  " + f.name + " - " + f.description + "\n    " + f.value + "\n";
+  return text + std::to_string(fields.size()) + " elements\n";
+}
+
+// A message box text as the text form writes it to standard error.
+std::string messageLines(std::string message) {
+  for (std::size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, "\n");
+  return message + "\n";
+}
+
+// The UTF-16 bytes of a UTF-8 text, BOM first.
+std::string utf16WithBom(const std::string& utf8, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const QChar c : QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))) {
+    const char16_t unit = c.unicode();
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+class LabelDump : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  void makeFile(const QString& name, const std::string& bytes) const {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+  }
+
+  std::string absolutePath(const QString& name) const {
+    return QDir::toNativeSeparators(QFileInfo(dir_.filePath(name)).absoluteFilePath()).toStdString();
+  }
+
+  // Runs the program in the temporary directory, so relative names are what it is given.
+  Outcome run(const QStringList& arguments, const std::string& input = {}) const {
+    QProcess process;
+    process.setWorkingDirectory(dir_.path());
+    process.start(QStringLiteral(TARQ_LABEL_DUMP), arguments);
+    Outcome result;
+    if (!process.waitForStarted()) {
+      ADD_FAILURE() << "cannot start " << TARQ_LABEL_DUMP;
+      return result;
+    }
+    process.write(input.data(), qint64(input.size()));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+      ADD_FAILURE() << "the program did not exit normally";
+      return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+  }
+
+  QTemporaryDir dir_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Trees: each case in both forms.
+
+struct TreeCase {
+  const char* name;
+  std::string record;
+  std::string root;
+  std::vector<Field> fields;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+
+class LabelDumpTree : public LabelDump, public testing::WithParamInterface<TreeCase> {};
+
+TEST_P(LabelDumpTree, TextAndJsonShowTheWindowsTree) {
+  const TreeCase& c = GetParam();
+  makeFile("record.xml", c.record);
+
+  const Outcome text = run({"record.xml"});
+  EXPECT_EQ(text.exitCode, 0);
+  EXPECT_EQ(text.out, textTree(c.root, c.fields));
+  EXPECT_EQ(text.err, "");
+
+  const Outcome json = run({"--json", "record.xml"});
+  EXPECT_EQ(json.exitCode, 0);
+  EXPECT_EQ(json.err, "");
+  const std::vector<JsonRecord> records = jsonRecords(json.out);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_FALSE(records[0].failed);
+  EXPECT_EQ(records[0].file, "record.xml");
+  EXPECT_EQ(records[0].root, c.root);
+  EXPECT_EQ(records[0].fields, c.fields);
+  EXPECT_EQ(records[0].count, c.fields.size());
+}
+
+const std::string kUtf16Record =
+    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<Label><C111>Wåg ✓ 𝄞</C111><C103/></Label>\r\n";
+const std::vector<Field> kUtf16Fields = {{"C111", "Stamped Serial Number", "Wåg ✓ 𝄞", "text"},
+                                         {"C103", "Facility Code", "BLANK", "blank"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelDumpTree,
+    testing::Values(
+        TreeCase{"Blank",
+                 "<Label><C103/><C104></C104><C105>  </C105></Label>",
+                 "Label",
+                 {{"C103", "Facility Code", "BLANK", "blank"},
+                  {"C104", "Manufactured Timestamp", "BLANK", "blank"},
+                  {"C105", "Stamped Year", "BLANK", "blank"}}},
+        TreeCase{"Error",
+                 "<Label><C103><part>1</part></C103><C104>x<!--note--></C104><C105>ok</C105></Label>",
+                 "Label",
+                 {{"C103", "Facility Code", "ERROR", "error"},
+                  {"C104", "Manufactured Timestamp", "ERROR", "error"},
+                  {"C105", "Stamped Year", "ok", "text"}}},
+        TreeCase{"CData",
+                 "<Label><C105><![CDATA[<2024> & \"more\"]]></C105><![CDATA[loose]]></Label>",
+                 "Label",
+                 {{"C105", "Stamped Year", "<2024> & \"more\"", "text"},
+                  {"#cdata-section", "Not Defined", "loose", "text"}}},
+        TreeCase{"CommentAndTextInTheRoot",
+                 "<Label><!-- checked -->loose<C103>F1</C103></Label>",
+                 "Label",
+                 {{"#comment", "Not Defined", " checked ", "text"},
+                  {"#text", "Not Defined", "loose", "text"},
+                  {"C103", "Facility Code", "F1", "text"}}},
+        TreeCase{"AttributesIgnored",
+                 "<Label id=\"7\" C104=\"no\"><C103 code=\"x\" C105=\"y\">F1</C103></Label>",
+                 "Label",
+                 {{"C103", "Facility Code", "F1", "text"}}},
+        TreeCase{"Unicode",
+                 "<Étiquette><C111>Wåg ✓ 𝄞</C111><名前>値</名前></Étiquette>",
+                 "Étiquette",
+                 {{"C111", "Stamped Serial Number", "Wåg ✓ 𝄞", "text"}, {"名前", "Not Defined", "値", "text"}}},
+        TreeCase{"Utf16LittleEndianWithBom", utf16WithBom(kUtf16Record, false), "Label", kUtf16Fields},
+        TreeCase{"Utf16BigEndianWithBom", utf16WithBom(kUtf16Record, true), "Label", kUtf16Fields},
+        TreeCase{"Windows1252",
+                 "<?xml version=\"1.0\" encoding=\"windows-1252\"?><Label><C111>caf\xE9 \x80</C111></Label>",
+                 "Label",
+                 {{"C111", "Stamped Serial Number", "café €", "text"}}},
+        TreeCase{"RootAlone", "<Label/>", "Label", {}}),
+    [](const testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LabelDump, JsonLineHasTheDocumentedShape) {
+  makeFile("one.xml", "<Label><C103>F1</C103></Label>");
+  const Outcome json = run({"--json", "one.xml"});
+  EXPECT_EQ(json.exitCode, 0);
+  EXPECT_EQ(json.out,
+            R"({"file":"one.xml","root":"Label","fields":[{"name":"C103","description":"Facility Code",)"
+            R"("value":"F1","kind":"text"}],"count":1})"
+            "\n");
+}
+
+TEST_F(LabelDump, TextFormEscapesWhatWouldBreakItsLayout) {
+  makeFile("controls.xml", "<Label><C111>a&#9;b\\c&#13;&#10;d\x7F" "e</C111><!--one\r\ntwo--></Label>");
+
+  const Outcome text = run({"controls.xml"});
+  EXPECT_EQ(text.exitCode, 0);
+  EXPECT_EQ(text.out,
+            "Label\n"
+            "  C111 - Stamped Serial Number\n"
+            "    a\\tb\\\\c\\r\\nd\\x7Fe\n"
+            "  #comment - Not Defined\n"
+            "    one\\ntwo\n"
+            "2 elements\n");
+
+  // The JSON form carries the same values unchanged.
+  const std::vector<JsonRecord> records = jsonRecords(run({"--json", "controls.xml"}).out);
+  ASSERT_EQ(records.size(), 1u);
+  ASSERT_EQ(records[0].fields.size(), 2u);
+  EXPECT_EQ(records[0].fields[0].value, "a\tb\\c\r\nd\x7F" "e");
+  EXPECT_EQ(records[0].fields[1].value, "one\ntwo");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures: the error box's text, in both forms.
+
+struct FailureCase {
+  const char* name;
+  std::string record;
+  std::string message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class LabelDumpFailure : public LabelDump, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LabelDumpFailure, BothFormsGiveTheErrorBoxText) {
+  const FailureCase& c = GetParam();
+  makeFile("record.xml", c.record);
+
+  const Outcome text = run({"record.xml"});
+  EXPECT_EQ(text.exitCode, 1);
+  EXPECT_EQ(text.out, "");
+  EXPECT_EQ(text.err, messageLines(c.message));
+
+  const Outcome json = run({"--json", "record.xml"});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_EQ(json.err, "");
+  const std::vector<JsonRecord> records = jsonRecords(json.out);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_TRUE(records[0].failed);
+  EXPECT_EQ(records[0].file, "record.xml");
+  EXPECT_EQ(records[0].error, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelDumpFailure,
+    testing::Values(
+        FailureCase{"FullStopAdded", "<Label><C103>x</C104></Label>",
+                    "Opening and ending tag mismatch: C103 line 1 and C104\r\nLine: 1\r\n"
+                    "<Label><C103>x</C104></Label>."},
+        // The line is cut to 40 characters, ending in a space: no full stop follows it.
+        FailureCase{"NoFullStopAfterASpace", "<Label>\n<C103>2024-05-01 lot 7 - 12 - 14 - 15 - end</C104>\n</Label>",
+                    "Opening and ending tag mismatch: C103 line 2 and C104\r\nLine: 2\r\n"
+                    "<C103>2024-05-01 lot 7 - 12 - 14 - 15 - "},
+        // Lone CRs become line breaks before the parse, so line 2 has a text to show.
+        FailureCase{"LoneCarriageReturns", "<Label>\r<C103>x</C104>\r</Label>",
+                    "Opening and ending tag mismatch: C103 line 2 and C104\r\nLine: 2\r\n<C103>x</C104>."},
+        FailureCase{"EmptyFile", "", "Please load a file to parse."}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LabelDump, MissingFileNamesItsAbsolutePath) {
+  // The reason is the platform's; the message is the one the window builds for File > Open.
+  std::string expected;
+  try {
+    tarq::rawtext::loadEditorText(dir_.filePath("missing.xml"));
+    FAIL() << "the file exists";
+  } catch (const tarq::rawtext::FileError& e) {
+    expected = tarq::withClosingFullStop(e.what());
+  }
+  ASSERT_EQ(expected.rfind("Cannot open file \"" + absolutePath("missing.xml") + "\". ", 0), 0u) << expected;
+  ASSERT_EQ(expected.back(), '.');
+
+  const Outcome text = run({"missing.xml"});
+  EXPECT_EQ(text.exitCode, 1);
+  EXPECT_EQ(text.out, "");
+  EXPECT_EQ(text.err, expected + "\n");
+
+  const Outcome json = run({"--json", "missing.xml"});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_EQ(json.err, "");
+  const std::vector<JsonRecord> records = jsonRecords(json.out);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].file, "missing.xml");
+  EXPECT_EQ(records[0].error, expected);
+}
+
+TEST_F(LabelDump, EmptyFileNameFailsWithoutDiagnosticsOfItsOwn) {
+  const Outcome json = run({"--json", ""});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_EQ(json.err, "");
+  const std::vector<JsonRecord> records = jsonRecords(json.out);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].file, "");
+  EXPECT_EQ(records[0].error.rfind("Cannot open file \"", 0), 0u) << records[0].error;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Several files and standard input.
+
+const std::string kBadRecord = "<Label><C103>x</C104></Label>";
+const std::string kBadMessage =
+    "Opening and ending tag mismatch: C103 line 1 and C104\r\nLine: 1\r\n<Label><C103>x</C104></Label>.";
+
+TEST_F(LabelDump, SeveralFilesKeepTheirOrderPastAFailure) {
+  makeFile("a.xml", "<Label><C103>A</C103></Label>");
+  makeFile("bad.xml", kBadRecord);
+  makeFile("b.xml", "<Other><C104>B</C104></Other>");
+
+  const Outcome text = run({"a.xml", "bad.xml", "b.xml"});
+  EXPECT_EQ(text.exitCode, 1);
+  EXPECT_EQ(text.out,
+            "== a.xml ==\n"
+            "Label\n"
+            "  C103 - Facility Code\n"
+            "    A\n"
+            "1 elements\n"
+            "\n"
+            "== b.xml ==\n"
+            "Other\n"
+            "  C104 - Manufactured Timestamp\n"
+            "    B\n"
+            "1 elements\n");
+  EXPECT_EQ(text.err,
+            "bad.xml: Opening and ending tag mismatch: C103 line 1 and C104\n"
+            "Line: 1\n"
+            "<Label><C103>x</C104></Label>.\n");
+
+  const Outcome json = run({"--json", "a.xml", "bad.xml", "b.xml"});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_EQ(json.err, "");
+  const std::vector<JsonRecord> records = jsonRecords(json.out);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].file, "a.xml");
+  EXPECT_EQ(records[0].fields, (std::vector<Field>{{"C103", "Facility Code", "A", "text"}}));
+  EXPECT_EQ(records[1].file, "bad.xml");
+  EXPECT_EQ(records[1].error, kBadMessage);
+  EXPECT_EQ(records[2].file, "b.xml");
+  EXPECT_EQ(records[2].root, "Other");
+}
+
+TEST_F(LabelDump, DashReadsStandardInputLikeAFile) {
+  const Outcome text = run({"-"}, "<Label><C103>F1</C103></Label>");
+  EXPECT_EQ(text.exitCode, 0);
+  EXPECT_EQ(text.out, "Label\n  C103 - Facility Code\n    F1\n1 elements\n");
+
+  // The same encoding choice as for a file.
+  const Outcome json = run({"--json", "-"}, utf16WithBom(kUtf16Record, false));
+  EXPECT_EQ(json.exitCode, 0);
+  const std::vector<JsonRecord> records = jsonRecords(json.out);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].file, "-");
+  EXPECT_EQ(records[0].fields, kUtf16Fields);
+
+  // The same line-break rule: the failing line's text is found.
+  const Outcome failed = run({"-"}, "<Label>\r<C103>x</C104>\r</Label>");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.err,
+            "Opening and ending tag mismatch: C103 line 2 and C104\nLine: 2\n<C103>x</C104>.\n");
+
+  const Outcome empty = run({"--json", "-"}, "");
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_EQ(empty.out, R"({"file":"-","error":"Please load a file to parse."})" "\n");
+}
+
+TEST_F(LabelDump, StandardInputAmongFilesHasAHeaderAndAPrefix) {
+  makeFile("a.xml", "<Label/>");
+  const Outcome good = run({"a.xml", "-"}, "<Other/>");
+  EXPECT_EQ(good.exitCode, 0);
+  EXPECT_EQ(good.out, "== a.xml ==\nLabel\n0 elements\n\n== - ==\nOther\n0 elements\n");
+
+  const Outcome bad = run({"-", "a.xml"}, kBadRecord);
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.out, "== a.xml ==\nLabel\n0 elements\n");
+  EXPECT_EQ(bad.err, "-: " + messageLines(kBadMessage));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command line.
+
+struct UsageCase {
+  const char* name;
+  QStringList arguments;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class LabelDumpUsage : public LabelDump, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(LabelDumpUsage, IsAnErrorWithAShortUsageOnStandardError) {
+  makeFile("a.xml", "<Label/>");
+  const Outcome r = run(GetParam().arguments);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Usage: tarq-label-dump [--json] FILE..."), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LabelDumpUsage,
+                         testing::Values(UsageCase{"NoArguments", {}}, UsageCase{"OnlyAnOption", {"--json"}},
+                                         UsageCase{"OnlyDoubleDash", {"--"}},
+                                         UsageCase{"UnknownLongOption", {"--bogus", "a.xml"}},
+                                         UsageCase{"UnknownShortOption", {"-x", "a.xml"}},
+                                         UsageCase{"UnknownOptionAfterAFile", {"a.xml", "--jsn"}}),
+                         [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LabelDump, HelpGoesToStandardOutput) {
+  for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--json", "--help", "a.xml"}}) {
+    const Outcome r = run(arguments);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("Usage: tarq-label-dump [--json] FILE...\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(LabelDump, OptionsMayFollowTheFilesUntilDoubleDash) {
+  makeFile("a.xml", "<Label/>");
+  makeFile("--json", "<Dashed/>");
+
+  const Outcome after = run({"a.xml", "--json"});
+  EXPECT_EQ(after.exitCode, 0);
+  EXPECT_EQ(after.out, R"({"file":"a.xml","root":"Label","fields":[],"count":0})" "\n");
+
+  const Outcome ended = run({"--", "--json"});
+  EXPECT_EQ(ended.exitCode, 0);
+  EXPECT_EQ(ended.out, "Dashed\n0 elements\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);  // QProcess wants one
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
