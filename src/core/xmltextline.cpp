@@ -56,37 +56,51 @@ class LineDecoder {
 
   bool decodeMore(std::string& out) {
     if (pos_ >= bytes_.size()) return false;
-    const std::size_t chunk = std::min<std::size_t>(bytes_.size() - pos_, 64 * 1024);
+    const std::size_t chunk = std::min(bytes_.size() - pos_, chunk_);
+    const std::size_t before = pos_;
+    bool clean = true;
     if (handler_ == nullptr) {
       out.append(bytes_.substr(pos_, chunk));
       pos_ += chunk;
-      return true;
+    } else {
+      clean = handler_->input ? decodeBuiltIn(out, chunk) : decodeWithLibrary(out, chunk);
     }
-    if (handler_->input == nullptr) return decodeWithLibrary(out, chunk);
-    std::string buf(chunk * 4 + 16, '\0');
+    if (pos_ == before) {
+      // A byte that does not decode: shown as U+FFFD. Chunks shrink while bytes fail, so
+      // a text full of them still costs time linear in its length.
+      skipBadByte(out);
+      chunk_ = std::max<std::size_t>(chunk_ / 8, 16);
+    } else if (clean) {
+      chunk_ = std::min<std::size_t>(chunk_ * 2, kMaxChunk);
+    }
+    return true;
+  }
+
+  bool decodeBuiltIn(std::string& out, std::size_t chunk) {
+    std::string& buf = scratch_;
+    buf.resize(chunk * 4 + 16);
     int outLen = static_cast<int>(buf.size());
     int inLen = static_cast<int>(chunk);
     const int rc = handler_->input(reinterpret_cast<unsigned char*>(buf.data()), &outLen,
                                    reinterpret_cast<const unsigned char*>(bytes_.data() + pos_), &inLen);
     out.append(buf.data(), static_cast<std::size_t>(std::max(outLen, 0)));
     pos_ += static_cast<std::size_t>(std::max(inLen, 0));
-    if (rc < 0 || inLen <= 0) skipBadByte(out);
-    return true;
+    return rc >= 0;
   }
 
   // Decoders that libxml2 reaches through the system's converter.
   bool decodeWithLibrary(std::string& out, std::size_t chunk) {
-    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> in(xmlBufferCreate(), xmlBufferFree);
-    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> converted(xmlBufferCreate(), xmlBufferFree);
-    if (!in || !converted) return false;
-    xmlBufferAdd(in.get(), reinterpret_cast<const xmlChar*>(bytes_.data() + pos_), static_cast<int>(chunk));
-    const int rc = xmlCharEncInFunc(handler_, converted.get(), in.get());
-    out.append(reinterpret_cast<const char*>(xmlBufferContent(converted.get())),
-               static_cast<std::size_t>(xmlBufferLength(converted.get())));
-    const std::size_t consumed = chunk - static_cast<std::size_t>(xmlBufferLength(in.get()));
-    pos_ += consumed;
-    if (rc == -2 || consumed == 0) skipBadByte(out);
-    return true;
+    if (!in_) in_.reset(xmlBufferCreate());
+    if (!converted_) converted_.reset(xmlBufferCreate());
+    if (!in_ || !converted_) return false;
+    xmlBufferEmpty(in_.get());
+    xmlBufferEmpty(converted_.get());
+    xmlBufferAdd(in_.get(), reinterpret_cast<const xmlChar*>(bytes_.data() + pos_), static_cast<int>(chunk));
+    const int rc = xmlCharEncInFunc(handler_, converted_.get(), in_.get());
+    out.append(reinterpret_cast<const char*>(xmlBufferContent(converted_.get())),
+               static_cast<std::size_t>(xmlBufferLength(converted_.get())));
+    pos_ += chunk - static_cast<std::size_t>(xmlBufferLength(in_.get()));
+    return rc >= 0;
   }
 
   void skipBadByte(std::string& out) {
@@ -95,9 +109,17 @@ class LineDecoder {
     ++pos_;
   }
 
+  static constexpr std::size_t kMaxChunk = 64 * 1024;
   std::string_view bytes_;
   std::size_t pos_ = 0;
+  std::size_t chunk_ = 4096;
   xmlCharEncodingHandlerPtr handler_ = nullptr;
+  struct BufferFree {
+    void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
+  };
+  std::string scratch_;
+  std::unique_ptr<xmlBuffer, BufferFree> in_;
+  std::unique_ptr<xmlBuffer, BufferFree> converted_;
 };
 
 // The declaration's text as ASCII: UTF-16 and UCS-4 texts keep one byte a character.
