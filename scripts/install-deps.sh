@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
   libxml2-dev libxml2-utils
   googletest libgtest-dev rapidjson-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool time
   fonts-dejavu-core fonts-liberation2
 )
 

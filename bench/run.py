@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Measures this project against xmllint, side by side in one run, and prints each ratio
+with the medians behind it as a Markdown table.
+
+    python3 bench/run.py [--build DIR] [--repeat N] [--fields N]
+
+Wall time is measured around each process; peak memory is the kernel's account of it
+(GNU time), so every measurement is a process of its own.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def run(cmd, env=None, stdout=subprocess.DEVNULL):
+    """Runs a command; returns (seconds, peak KB, its standard output or None).
+
+    GNU time reports the child's own peak: a child forked from this interpreter would
+    count the interpreter's pages too."""
+    report = os.path.join(HERE, "out", ".time")
+    start = time.perf_counter()
+    proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + cmd, stdout=stdout,
+                          stderr=subprocess.DEVNULL, env=env)
+    seconds = time.perf_counter() - start
+    if proc.returncode not in (0, 1):
+        sys.exit(f"{cmd[0]} failed with {proc.returncode}")
+    with open(report) as f:
+        peak = int(f.read().split()[-1])
+    out = proc.stdout.decode() if stdout == subprocess.PIPE else None
+    return seconds, peak, out
+
+
+def timings(text):
+    """The "name value" lines the GUI driver prints."""
+    return {k: float(v) for k, v in (line.split() for line in text.splitlines() if line.strip())}
+
+
+def median(values):
+    return statistics.median(values)
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, name, ours, yardstick, unit, target, ratio=None):
+        ratio = ours / yardstick if ratio is None else ratio
+        met = ratio <= target
+        self.rows.append((name, f"{ours:.3f} {unit}", f"{yardstick:.3f} {unit}" if yardstick else "",
+                          f"{ratio:.2f}", f"<= {target}", "met" if met else "MISSED"))
+
+    def add_absolute(self, name, ours, unit, limit):
+        self.rows.append((name, f"{ours:.3f} {unit}", "", "", f"<= {limit} {unit}",
+                          "met" if ours <= limit else "MISSED"))
+
+    def print(self):
+        head = ("measure", "this project (median)", "yardstick (median)", "ratio", "target", "")
+        print("| " + " | ".join(head) + " |")
+        print("|" + "---|" * len(head))
+        for row in self.rows:
+            print("| " + " | ".join(row) + " |")
+
+
+def record(fields):
+    path = os.path.join(HERE, "out", f"label-{fields}.xml")
+    if not os.path.exists(path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as out:
+            subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), str(fields)], stdout=out, check=True)
+    return path
+
+
+def mapped_after(cmd, title, env):
+    """Seconds from starting a window program until its window is mapped."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    try:
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+            if found.stdout.strip():
+                return time.perf_counter() - start
+            if time.perf_counter() - start > 30:
+                sys.exit(f"{cmd[0]}: no window after 30 s")
+            time.sleep(0.002)
+    finally:
+        proc.kill()
+        proc.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build-bench"))
+    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--fields", type=int, default=1_000_000)
+    args = parser.parse_args()
+
+    dump = os.path.join(args.build, "src", "cli", "tarq-label-dump")
+    gui = os.path.join(args.build, "bench", "gui_bench")
+    window = os.path.join(args.build, "src", "app", "tarq-label-parser")
+    minimal = os.path.join(args.build, "bench", "minimal_window")
+    big, small = record(args.fields), record(args.fields // 10)
+    typical = record(50)
+    offscreen = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    table = Table()
+
+    # 1. The batch command against the bare parser, pair by pair on the same file.
+    lint_t, lint_m, dump_t, dump_m, dump_small = [], [], [], [], []
+    for i in range(args.repeat):
+        pair = [("lint", ["xmllint", "--noout", big]), ("dump", [dump, "--json", big])]
+        for name, cmd in (pair if i % 2 == 0 else reversed(pair)):
+            t, m, _ = run(cmd)
+            (lint_t if name == "lint" else dump_t).append(t)
+            (lint_m if name == "lint" else dump_m).append(m)
+        dump_small.append(run([dump, "--json", small])[0])
+    lint = median(lint_t)
+    table.add(f"dump --json, {args.fields} fields: wall", median(dump_t), lint, "s", 1.0)
+    table.add(f"dump --json, {args.fields} fields: peak memory", median(dump_m) / 1024, median(lint_m) / 1024,
+              "MB", 0.5)
+
+    # 2. and 3. The window, headless: File, Open until idle, then using the tree.
+    open_ms, open_mem, open_small, use = [], [], [], {}
+    for i in range(args.repeat):
+        _, m, out = run([gui, "open", big], env=offscreen, stdout=subprocess.PIPE)
+        open_ms.append(timings(out)["open_ms"])
+        open_mem.append(m)
+        _, _, out = run([gui, "open", small], env=offscreen, stdout=subprocess.PIPE)
+        open_small.append(timings(out)["open_ms"])
+        _, _, out = run([gui, "use", big], env=offscreen, stdout=subprocess.PIPE)
+        for k, v in timings(out).items():
+            use.setdefault(k, []).append(v)
+    table.add(f"window: File, Open of {args.fields} fields until idle", median(open_ms) / 1000, lint, "s", 3.0)
+    table.add("window: peak memory of that open", median(open_mem) / 1024, median(lint_m) / 1024, "MB", 1.0)
+    table.add_absolute("window: scroll the tree a page", median(use["scroll_page_ms"]), "ms", 50)
+    table.add_absolute("window: type a character", median(use["type_char_ms"]), "ms", 50)
+    table.add("window: Expand button", median(use["expand_ms"]) / 1000, lint, "s", 0.5)
+    table.add("window: Collapse button", median(use["collapse_ms"]) / 1000, lint, "s", 0.5)
+
+    # 4. Linear growth: ten times the fields at most 11 times the time.
+    table.add(f"dump: {args.fields} vs {args.fields // 10} fields", median(dump_t), median(dump_small), "s", 11)
+    table.add(f"window open: {args.fields} vs {args.fields // 10} fields", median(open_ms) / 1000,
+              median(open_small) / 1000, "s", 11)
+
+    # 5. A typical record, and start-up until the window is mapped.
+    _, _, out = run([gui, "parse", typical], env=offscreen, stdout=subprocess.PIPE)
+    table.add_absolute("window: Parse XML click, 50 fields", timings(out)["parse_click_ms_median"], "ms", 1)
+    xvfb = None
+    env = dict(os.environ)
+    if "DISPLAY" not in env:
+        env["DISPLAY"] = ":97"
+        xvfb = subprocess.Popen(["Xvfb", ":97", "-screen", "0", "1024x768x24"], stderr=subprocess.DEVNULL)
+        time.sleep(1)
+    env.pop("QT_QPA_PLATFORM", None)
+    try:
+        ours, theirs = [], []
+        for _ in range(max(args.repeat, 7)):
+            ours.append(mapped_after([window], "TARQ 2D Label Parser", env))
+            theirs.append(mapped_after([minimal], "Minimal Qt Window", env))
+        table.add("start until the window is mapped (Xvfb)", median(ours), median(theirs), "s", 1.3)
+    finally:
+        if xvfb:
+            xvfb.kill()
+
+    print(f"{os.uname().nodename}, {os.cpu_count()} cores, {time.strftime('%Y-%m-%d')}, "
+          f"{args.repeat} runs each; record of {args.fields} fields, {os.path.getsize(big) / 1e6:.1f} MB\n")
+    table.print()
+
+
+if __name__ == "__main__":
+    if not shutil.which("xmllint"):
+        sys.exit("xmllint is missing: scripts/install-deps.sh installs it")
+    main()
