@@ -81,6 +81,11 @@ class MemoSplitter : public QSplitter {
 }  // namespace
 
 void tarq::gui::setUpApplication() {
+#ifndef Q_OS_MACOS
+  // The menu bar belongs to the window. Asking the desktop for a global one costs a
+  // search for its service at every start.
+  QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+#endif
   QApplication::setApplicationName("TARQ Label Parser");
   QApplication::setApplicationDisplayName("TARQ Label Parser");
   // Near matches in width first, so captions fit the sizes they were laid out for.
