@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -290,6 +291,30 @@ class TestForm1 : public QObject {
       const bool tree = form->TreeView->model()->rowCount() == 1;
       const bool box = answer->boxes.size() == 1 && answer->boxes.front().icon == QMessageBox::Critical;
       QVERIFY2(tree != box || (tree && box), text.c_str());
+    }
+  }
+
+  void screenReadersReadTheRowsAndTheControls() {
+    parse(kRecord);
+    form->buttonCollapse->click();
+    QApplication::processEvents();  // the view lays out its rows when it is idle
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(form->TreeView);
+    QVERIFY(tree);
+    QCOMPARE(tree->role(), QAccessible::Tree);
+    QStringList rows;
+    for (int i = 0; i < tree->childCount(); ++i) {
+      QAccessibleInterface* cell = tree->child(i);
+      if (!cell || cell->role() != QAccessible::TreeItem) continue;
+      const QAccessible::State state = cell->state();
+      rows << cell->text(QAccessible::Name) + (state.expanded ? " [expanded]" : state.expandable ? " [collapsed]" : "");
+    }
+    QCOMPARE(rows, QStringList({"label [expanded]", "C103 - Facility Code [collapsed]",
+                                "C105 - Stamped Year [collapsed]", "group - Not Defined [collapsed]",
+                                "#comment - Not Defined [collapsed]"}));
+    for (QWidget* w : {static_cast<QWidget*>(form->buttonParse), static_cast<QWidget*>(form->StatusCount)}) {
+      QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
+      QVERIFY(control);
+      QVERIFY(!control->text(QAccessible::Name).isEmpty());
     }
   }
 
