@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QTest>
 #include <QTreeView>
 
 #include "gui/filedialogs.h"
+#include "gui/frmMain.h"
 #include "gui/messageboxes.h"
 
 Answerer::Answerer() {
@@ -66,4 +68,13 @@ std::string readBytes(const QString& path) {
 void writeBytes(const QString& path, const std::string& bytes) {
   QFile f(path);
   if (f.open(QIODevice::WriteOnly)) f.write(bytes.data(), qint64(bytes.size()));
+}
+
+std::unique_ptr<TForm1> showActiveForm() {
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
+  form->activateWindow();
+  if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+  return form;
 }

@@ -10,6 +10,10 @@
 #include <vector>
 
 class QTreeView;
+class TForm1;
+
+// A new main window, shown and active; null if the platform never showed it.
+std::unique_ptr<TForm1> showActiveForm();
 
 // A message box as the user would have seen it.
 struct ShownBox {

@@ -75,11 +75,8 @@ class TestForm1 : public QObject {
   void init() {
     answer = std::make_unique<Answerer>();
     dir = std::make_unique<QTemporaryDir>();
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form = showActiveForm();
+    QVERIFY(form);
   }
 
   void cleanup() {
