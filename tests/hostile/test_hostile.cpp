@@ -1,0 +1,803 @@
+// Runs the real tarq-label-dump on hostile records: entity bombs, external resources, deep
+// nesting, gigabyte files, long lines, bytes that are not text and paths that are not files.
+// Every run is bounded: the child gets a CPU-time and an address-space limit and the test a
+// wall-clock limit. The child must exit by itself, with one JSON line that holds the tree the
+// window would show or the text of its error box, and nothing on standard error.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QIODevice>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
+#include "rawtext/fileio.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARQ_HOSTILE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARQ_HOSTILE_ASAN 1
+#endif
+#endif
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr qint64 kMiB = qint64(1) << 20;
+
+// ---------------------------------------------------------------------------------------------
+// Bounded runs.
+
+// What one run of the program may use. Both are hard limits on the child: past the CPU time the
+// kernel kills it (a failed test); past the address space an allocation fails, and the program
+// reports "std::bad_alloc." instead of the text the test expects (a failed test too).
+struct Bound {
+  qint64 addressSpace;
+  int cpuSeconds;
+};
+
+// Any record up to a few tens of megabytes.
+constexpr Bound kRecordBound{512 * kMiB, 20};
+// A gigabyte file: its bytes, and room for the parser and for the message.
+constexpr Bound kGigabyteBound{3072 * kMiB, 60};
+
+#ifdef TARQ_HOSTILE_ASAN
+// AddressSanitizer reserves terabytes of address space at start, so under it the address-space
+// bound becomes its own limits on resident memory and on one allocation, and the program, built
+// without optimisation and instrumented, gets four times the CPU time.
+constexpr bool kSanitized = true;
+constexpr int kCpuFactor = 4;
+#else
+constexpr bool kSanitized = false;
+constexpr int kCpuFactor = 1;
+#endif
+
+struct Outcome {
+  bool finished = false;    // within the wall-clock limit
+  bool normalExit = false;  // not ended by a signal
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// A long text cut for a failure message.
+std::string shown(const std::string& text) {
+  constexpr std::size_t kShown = 300;
+  if (text.size() <= kShown) return testing::PrintToString(text);
+  return testing::PrintToString(text.substr(0, kShown)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// `tarq-label-dump --json FILE` in `directory`, under `bound`.
+Outcome runBounded(const QString& directory, const QString& file, const Bound& bound) {
+  const int cpuSeconds = bound.cpuSeconds * kCpuFactor;
+  QStringList arguments{QStringLiteral("--cpu=%1").arg(cpuSeconds)};
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));  // the system's reasons in English
+  if (kSanitized) {
+    QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!options.isEmpty()) options += u':';
+    options += QStringLiteral("hard_rss_limit_mb=%1:max_allocation_size_mb=%1").arg(bound.addressSpace / kMiB);
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), options);
+  } else {
+    arguments << QStringLiteral("--as=%1").arg(bound.addressSpace);
+  }
+  arguments << QStringLiteral("--") << QStringLiteral(TARQ_LABEL_DUMP) << QStringLiteral("--json") << file;
+
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(directory);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start(QStringLiteral(TARQ_PRLIMIT), arguments);  // prlimit sets the limits, then execs the program
+  Outcome result;
+  if (!process.waitForStarted()) {
+    ADD_FAILURE() << "cannot start " << TARQ_PRLIMIT << ": " << process.errorString().toStdString();
+    return result;
+  }
+  const int wallSeconds = cpuSeconds * 3 + 30;  // a loaded machine gives the child less than a core
+  result.finished = process.waitForFinished(wallSeconds * 1000);
+  if (!result.finished) {
+    process.kill();
+    process.waitForFinished(-1);
+    ADD_FAILURE() << "still running after " << wallSeconds << " s: killed";
+  }
+  result.normalExit = process.exitStatus() == QProcess::NormalExit;
+  result.exitCode = process.exitCode();
+  result.out = process.readAllStandardOutput().toStdString();
+  result.err = process.readAllStandardError().toStdString();
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the run must print.
+
+struct Field {
+  std::string name;
+  std::string description;
+  std::string value;
+  std::string kind;
+  bool operator==(const Field&) const = default;
+};
+
+std::string describe(const Field& f) {
+  return "{" + shown(f.name) + " | " + shown(f.description) + " | " + shown(f.value) + " | " + f.kind + "}";
+}
+
+// The tree, or the text of the error box (exactly, or how it starts for texts that quote
+// random bytes).
+struct Expected {
+  std::string error;  // empty for a tree
+  bool errorIsPrefix = false;
+  std::string root;
+  std::vector<Field> fields;
+};
+
+Expected tree(std::string root, std::vector<Field> fields) { return {{}, false, std::move(root), std::move(fields)}; }
+Expected failure(std::string message) { return {std::move(message), false, {}, {}}; }
+Expected failureStartingWith(std::string prefix) { return {std::move(prefix), true, {}, {}}; }
+
+// The one JSON line of a run, read back.
+struct JsonLine {
+  bool read = false;
+  std::string file;
+  bool failed = false;
+  std::string error;
+  std::string root;
+  std::vector<Field> fields;
+  std::uint64_t count = 0;
+};
+
+std::string member(const rapidjson::Value& object, const char* key) {
+  const auto it = object.FindMember(key);
+  if (it == object.MemberEnd() || !it->value.IsString()) {
+    ADD_FAILURE() << "no string member \"" << key << '"';
+    return {};
+  }
+  return std::string(it->value.GetString(), it->value.GetStringLength());
+}
+
+JsonLine readJsonLine(const std::string& out) {
+  JsonLine line;
+  if (out.empty() || out.back() != '\n' || out.find('\n') != out.size() - 1) {
+    ADD_FAILURE() << "not one line of JSON: " << shown(out);
+    return line;
+  }
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseValidateEncodingFlag>(out.data(), out.size() - 1);
+  if (document.HasParseError() || !document.IsObject()) {
+    ADD_FAILURE() << "not a JSON object (" << rapidjson::GetParseError_En(document.GetParseError()) << "): "
+                  << shown(out);
+    return line;
+  }
+  line.read = true;
+  line.file = member(document, "file");
+  if (document.HasMember("error")) {
+    line.failed = true;
+    line.error = member(document, "error");
+    EXPECT_EQ(document.MemberCount(), 2u) << shown(out);
+    return line;
+  }
+  line.root = member(document, "root");
+  if (!document.HasMember("fields") || !document["fields"].IsArray() || !document.HasMember("count") ||
+      !document["count"].IsUint64()) {
+    ADD_FAILURE() << "no fields array or count: " << shown(out);
+    line.read = false;
+    return line;
+  }
+  for (const auto& f : document["fields"].GetArray())
+    line.fields.push_back({member(f, "name"), member(f, "description"), member(f, "value"), member(f, "kind")});
+  line.count = document["count"].GetUint64();
+  return line;
+}
+
+// A bounded run ended as it must: by itself, with nothing on standard error, the exit status
+// that goes with its result, and one JSON line holding `expected`.
+void expectOutcome(const Outcome& r, const std::string& file, const Expected& expected) {
+  ASSERT_TRUE(r.finished);
+  ASSERT_TRUE(r.normalExit) << "ended by a signal: a bound was exceeded, or it crashed; stderr: " << shown(r.err);
+  EXPECT_TRUE(r.err.empty()) << "stderr: " << shown(r.err);
+  const bool fails = !expected.error.empty();
+  EXPECT_EQ(r.exitCode, fails ? 1 : 0);
+  const JsonLine line = readJsonLine(r.out);
+  if (!line.read) return;
+  EXPECT_EQ(line.file, file);
+  if (fails) {
+    ASSERT_TRUE(line.failed) << "a tree, root " << shown(line.root) << ", instead of the error " << shown(expected.error);
+    if (expected.errorIsPrefix)
+      EXPECT_EQ(line.error.substr(0, expected.error.size()), expected.error) << "the whole text: " << shown(line.error);
+    else
+      EXPECT_EQ(line.error, expected.error);
+    return;
+  }
+  ASSERT_FALSE(line.failed) << "the error " << shown(line.error) << " instead of a tree";
+  EXPECT_EQ(line.root, expected.root);
+  EXPECT_EQ(line.count, expected.fields.size());
+  ASSERT_EQ(line.fields.size(), expected.fields.size());
+  for (std::size_t i = 0; i < line.fields.size(); ++i) {
+    if (line.fields[i] == expected.fields[i]) continue;
+    ADD_FAILURE() << "field " << i << " is " << describe(line.fields[i]) << ", not " << describe(expected.fields[i]);
+    break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records.
+
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string all;
+  all.reserve(text.size() * times);
+  for (std::size_t i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// `length` letters a..z over and over: a text whose every position is known.
+std::string letters(std::size_t length) {
+  std::string text(length, '\0');
+  for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+  return text;
+}
+
+// Bytes from a fixed-seed generator (mt19937's sequence is the same everywhere).
+std::string randomBytes(std::size_t length, std::uint32_t seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(length, '\0');
+  for (char& c : bytes) c = static_cast<char>(generator() >> 24);
+  return bytes;
+}
+
+// An ASCII text as UTF-16 after its byte order mark.
+std::string utf16WithBom(const std::string& ascii, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : ascii) {
+    bytes += bigEndian ? '\0' : c;
+    bytes += bigEndian ? c : '\0';
+  }
+  return bytes;
+}
+
+// Ten entities, each referencing the one before ten times: 10^10 "lol"s when expanded.
+std::string laughsDoctype() {
+  std::string doctype = "<!DOCTYPE Label [\n<!ENTITY lol0 \"lol\">\n";
+  for (int i = 1; i <= 10; ++i)
+    doctype += "<!ENTITY lol" + std::to_string(i) + " \"" + repeated("&lol" + std::to_string(i - 1) + ";", 10) + "\">\n";
+  return doctype + "]>\n";  // the document element is on line 14
+}
+
+// One entity of 100 KB: 100,000 references to it are 10 GB when expanded.
+std::string bigEntityDoctype() { return "<!DOCTYPE Label [<!ENTITY big \"" + letters(100 * 1000) + "\">]>\n"; }
+
+const std::string kBigReferences = repeated("&big;", 100 * 1000);
+
+const Field kC111Error{"C111", "Stamped Serial Number", "ERROR", "error"};
+const Field kC111X{"C111", "Stamped Serial Number", "x", "text"};
+const Field kC103F1{"C103", "Facility Code", "F1", "text"};
+
+class HostileRecord : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  void write(const QString& name, const std::string& bytes) const {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+  }
+
+  // A file of `size` bytes that starts with `head` and is a hole of zeros after it: no disk
+  // space and no time to write.
+  void writeSparse(const QString& name, const std::string& head, qint64 size) const {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(head.data(), qint64(head.size())), qint64(head.size()));
+    ASSERT_TRUE(file.resize(size));
+  }
+
+  std::string absolutePath(const QString& name) const {
+    return QFileInfo(dir_.filePath(name)).absoluteFilePath().toStdString();
+  }
+
+  Outcome run(const QString& file, const Bound& bound) const { return runBounded(dir_.path(), file, bound); }
+
+  // Writes the record as record.xml, runs the program on it and checks the outcome.
+  void expectRecord(const std::string& record, const Expected& expected, const Bound& bound = kRecordBound) {
+    write(QStringLiteral("record.xml"), record);
+    expectOutcome(run(QStringLiteral("record.xml"), bound), "record.xml", expected);
+  }
+
+  QTemporaryDir dir_;
+};
+
+// A record and its outcome, built when its test runs (some are megabytes).
+struct BuiltCase {
+  const char* name;
+  std::function<std::string()> record;
+  std::function<Expected()> expected;
+};
+
+void PrintTo(const BuiltCase& c, std::ostream* os) { *os << c.name; }
+
+std::string caseName(const testing::TestParamInfo<BuiltCase>& info) { return info.param.name; }
+
+class BuiltRecord : public HostileRecord, public testing::WithParamInterface<BuiltCase> {
+ protected:
+  void expectCase() {
+    const BuiltCase& c = GetParam();
+    expectRecord(c.record(), c.expected());
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Entity expansion bombs, bound kRecordBound. libxml2 keeps a reference to an entity of the
+// internal subset as a reference (the program never asks it to substitute), and stops a nested
+// expansion that amplifies past its ratio with "Detected an entity reference loop".
+
+class EntityExpansion : public BuiltRecord {};
+
+TEST_P(EntityExpansion, EndsWithinTheBound) { expectCase(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bombs, EntityExpansion,
+    testing::Values(
+        // Billion laughs in a field: stopped, not expanded.
+        BuiltCase{"NestedInContent", [] { return laughsDoctype() + "<Label><C111>&lol10;</C111></Label>\n"; },
+                  [] {
+                    return failure("Detected an entity reference loop\r\nLine: 14\r\n"
+                                   "<Label><C111>&lol10;</C111></Label>.");
+                  }},
+        // libxml2 looks into an entity in an attribute value whatever the options: stopped too.
+        BuiltCase{"NestedInAttribute",
+                  [] { return laughsDoctype() + "<Label a=\"&lol10;\"><C111>x</C111></Label>\n"; },
+                  [] {
+                    return failure("Detected an entity reference loop\r\nLine: 14\r\n"
+                                   "<Label a=\"&lol10;\"><C111>x</C111></Label.");
+                  }},
+        // 100,000 references to 100 KB in one field stay references: the field is ERROR.
+        BuiltCase{"QuadraticInContent",
+                  [] { return bigEntityDoctype() + "<Label><C111>" + kBigReferences + "</C111></Label>\n"; },
+                  [] { return tree("Label", {kC111Error}); }},
+        // The same in an attribute value, which the program never reads: the tree is whole.
+        BuiltCase{"QuadraticInAttribute",
+                  [] { return bigEntityDoctype() + "<Label a=\"" + kBigReferences + "\"><C111>x</C111></Label>\n"; },
+                  [] { return tree("Label", {kC111X}); }}),
+    caseName);
+
+// 100,000 references to 100 KB as the document element's children: each is a field named after
+// the entity, BLANK, and the replacement text is never copied into the tree.
+TEST_F(HostileRecord, QuadraticEntityReferencesAreFieldsOfTheirOwn) {
+  write(QStringLiteral("record.xml"), bigEntityDoctype() + "<Label>" + kBigReferences + "</Label>\n");
+  const Outcome r = run(QStringLiteral("record.xml"), kRecordBound);
+  ASSERT_TRUE(r.finished);
+  ASSERT_TRUE(r.normalExit) << shown(r.err);
+  EXPECT_TRUE(r.err.empty()) << shown(r.err);
+  EXPECT_EQ(r.exitCode, 0);
+  const JsonLine line = readJsonLine(r.out);
+  ASSERT_TRUE(line.read);
+  ASSERT_FALSE(line.failed) << shown(line.error);
+  EXPECT_EQ(line.count, 100u * 1000u);
+  ASSERT_EQ(line.fields.size(), 100u * 1000u);
+  const Field reference{"big", "Not Defined", "BLANK", "blank"};
+  for (std::size_t i = 0; i < line.fields.size(); ++i) {
+    if (line.fields[i] == reference) continue;
+    ADD_FAILURE() << "field " << i << " is " << describe(line.fields[i]);
+    break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// External entities and subsets, bound kRecordBound. Nothing outside the record is read and
+// no connection is made: the sentinel files are watched for any open or read, their text must
+// not reach the output, and a listener on the loopback port the URLs name must see no
+// connection. {DIR} is the directory of the record and the sentinels, {PORT} the listener's.
+
+const std::string kSentinel = "Zq7-untouched-4d1e9b-sentinel";
+
+struct ExternalCase {
+  const char* name;
+  std::string record;
+  Expected expected;
+};
+
+void PrintTo(const ExternalCase& c, std::ostream* os) { *os << c.name; }
+
+#ifdef __linux__
+// The names of the files in a directory that anything opened or read while it watched.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const QString& directory) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) watch_ = inotify_add_watch(fd_, QFile::encodeName(directory).constData(), IN_OPEN | IN_ACCESS);
+  }
+  ~OpenWatch() {
+    if (fd_ >= 0) close(fd_);
+  }
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+
+  bool watching() const { return fd_ >= 0 && watch_ >= 0; }
+
+  // "." stands for the directory itself.
+  std::set<std::string> touched() const {
+    std::set<std::string> names;
+    alignas(inotify_event) char events[16 * 1024];
+    for (ssize_t n; (n = read(fd_, events, sizeof events)) > 0;) {
+      for (char* p = events; p < events + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        names.insert(event->len > 0 ? std::string(event->name) : std::string("."));
+        p += sizeof(inotify_event) + event->len;
+      }
+    }
+    return names;
+  }
+
+ private:
+  int fd_;
+  int watch_ = -1;
+};
+#endif
+
+class ExternalResources : public HostileRecord, public testing::WithParamInterface<ExternalCase> {
+ protected:
+  void SetUp() override {
+    HostileRecord::SetUp();
+    write(QStringLiteral("sentinel.txt"), kSentinel);
+    // Were it read, "leak" would be declared and every Label would get the attribute.
+    write(QStringLiteral("sentinel.dtd"),
+          "<!ENTITY leak \"" + kSentinel + "\">\n<!ATTLIST Label a CDATA \"" + kSentinel + "\">\n");
+    ASSERT_TRUE(listener_.listen(QHostAddress::LocalHost, 0)) << listener_.errorString().toStdString();
+  }
+
+  std::string filled(std::string text) const {
+    const std::pair<std::string, std::string> holes[] = {
+        {"{DIR}", QDir(dir_.path()).absolutePath().toStdString()}, {"{PORT}", std::to_string(listener_.serverPort())}};
+    for (const auto& [hole, value] : holes)
+      for (std::size_t at; (at = text.find(hole)) != std::string::npos;) text.replace(at, hole.size(), value);
+    return text;
+  }
+
+  QTcpServer listener_;
+};
+
+TEST_P(ExternalResources, AreNeverFetched) {
+  const ExternalCase& c = GetParam();
+  write(QStringLiteral("record.xml"), filled(c.record));
+#ifdef __linux__
+  const OpenWatch watch(dir_.path());
+  ASSERT_TRUE(watch.watching());
+#endif
+  const Outcome r = run(QStringLiteral("record.xml"), kRecordBound);
+  expectOutcome(r, "record.xml", c.expected);
+  EXPECT_EQ(r.out.find(kSentinel), std::string::npos) << "a sentinel's text reached the output";
+  EXPECT_EQ(r.err.find(kSentinel), std::string::npos) << "a sentinel's text reached standard error";
+  EXPECT_FALSE(listener_.waitForNewConnection(200)) << "the program connected to port " << listener_.serverPort();
+#ifdef __linux__
+  EXPECT_EQ(watch.touched(), std::set<std::string>{"record.xml"});
+#endif
+}
+
+const std::string kUnreadReference = "<Label><C111>&ext;</C111>&ext;</Label>\n";
+// A reference in a field makes it ERROR; one among the fields is a field of its own, BLANK.
+const Expected kUnreadReferenceTree = tree("Label", {kC111Error, {"ext", "Not Defined", "BLANK", "blank"}});
+const Expected kExternalInAttribute = failure(
+    "Attribute references external entity 'ext'\r\nLine: 2\r\n<Label a=\"&ext;\"><C111>x</C111></Label>.");
+const Expected kLeakUndeclared =
+    failure("Entity 'leak' not defined\r\nLine: 2\r\n<Label><C111>&leak;</C111></Label>.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Entities, ExternalResources,
+    testing::Values(
+        // General entities in content: every kind of system identifier stays an unread reference.
+        ExternalCase{"FileEntity", "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"file://{DIR}/sentinel.txt\">]>\n" + kUnreadReference,
+                     kUnreadReferenceTree},
+        ExternalCase{"RelativeFileEntity", "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"sentinel.txt\">]>\n" + kUnreadReference,
+                     kUnreadReferenceTree},
+        ExternalCase{"HttpEntity",
+                     "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"http://127.0.0.1:{PORT}/sentinel.txt\">]>\n" + kUnreadReference,
+                     kUnreadReferenceTree},
+        ExternalCase{"HttpsEntity",
+                     "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"https://127.0.0.1:{PORT}/sentinel.txt\">]>\n" + kUnreadReference,
+                     kUnreadReferenceTree},
+        ExternalCase{"MissingFileEntity",
+                     "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"file://{DIR}/no/such/entity.ent\">]>\n" + kUnreadReference,
+                     kUnreadReferenceTree},
+        ExternalCase{"PublicIdentifierEntity",
+                     "<!DOCTYPE Label [<!ENTITY ext PUBLIC \"-//Tarq//Hostile//EN\" \"http://127.0.0.1:{PORT}/p.ent\">]>\n" +
+                         kUnreadReference,
+                     kUnreadReferenceTree},
+        // In an attribute value an external entity is a fault of the record, reported as such.
+        ExternalCase{"FileEntityInAttribute",
+                     "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"file://{DIR}/sentinel.txt\">]>\n"
+                     "<Label a=\"&ext;\"><C111>x</C111></Label>\n",
+                     kExternalInAttribute},
+        ExternalCase{"HttpEntityInAttribute",
+                     "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"http://127.0.0.1:{PORT}/sentinel.txt\">]>\n"
+                     "<Label a=\"&ext;\"><C111>x</C111></Label>\n",
+                     kExternalInAttribute},
+        // A parameter entity is never loaded: "leak", which only it declares, stays undeclared.
+        ExternalCase{"FileParameterEntity",
+                     "<!DOCTYPE Label [<!ENTITY % pe SYSTEM \"file://{DIR}/sentinel.dtd\"> %pe;]>\n"
+                     "<Label><C111>&leak;</C111></Label>\n",
+                     kLeakUndeclared},
+        ExternalCase{"HttpParameterEntity",
+                     "<!DOCTYPE Label [<!ENTITY % pe SYSTEM \"http://127.0.0.1:{PORT}/sentinel.dtd\"> %pe;]>\n"
+                     "<Label><C111>&leak;</C111></Label>\n",
+                     kLeakUndeclared},
+        ExternalCase{"HttpParameterEntityUnused",
+                     "<!DOCTYPE Label [<!ENTITY % pe SYSTEM \"http://127.0.0.1:{PORT}/sentinel.dtd\"> %pe;]>\n"
+                     "<Label><C111>x</C111></Label>\n",
+                     tree("Label", {kC111X})},
+        // An external subset is never loaded; with one named, an undeclared entity in content
+        // or in an attribute is no fault (it might be declared there).
+        ExternalCase{"FileExternalSubset",
+                     "<!DOCTYPE Label SYSTEM \"file://{DIR}/sentinel.dtd\">\n<Label a=\"&leak;\"><C111>&leak;</C111></Label>\n",
+                     tree("Label", {kC111Error})},
+        ExternalCase{"HttpExternalSubset",
+                     "<!DOCTYPE Label SYSTEM \"http://127.0.0.1:{PORT}/sentinel.dtd\">\n"
+                     "<Label a=\"&leak;\"><C111>&leak;</C111></Label>\n",
+                     tree("Label", {kC111Error})},
+        ExternalCase{"PublicExternalSubsetWithInternalSubset",
+                     "<!DOCTYPE Label PUBLIC \"-//Tarq//Hostile//EN\" \"http://127.0.0.1:{PORT}/p.dtd\" "
+                     "[<!ENTITY % pe SYSTEM \"file://{DIR}/sentinel.dtd\"> %pe;]>\n<Label><C111>x</C111></Label>\n",
+                     tree("Label", {kC111X})},
+        // XInclude is not processed: the include elements are plain, empty fields.
+        ExternalCase{"XInclude",
+                     "<Label xmlns:xi=\"http://www.w3.org/2001/XInclude\">"
+                     "<xi:include href=\"file://{DIR}/sentinel.txt\" parse=\"text\"/>"
+                     "<xi:include href=\"http://127.0.0.1:{PORT}/part.xml\"/></Label>\n",
+                     tree("Label", {{"xi:include", "Not Defined", "BLANK", "blank"},
+                                    {"xi:include", "Not Defined", "BLANK", "blank"}})}),
+    [](const testing::TestParamInfo<ExternalCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Nesting, bound kRecordBound. libxml2 refuses an element nested deeper than 257 levels (its
+// depth limit of 256 without XML_PARSE_HUGE), so a million levels fail early, and so do a
+// thousand inside one field; 255 levels inside a field (257 with the document element and the
+// field) are the deepest that parse, and the field is ERROR.
+
+const std::string kTooDeep = "Excessive depth in document: 256 use XML_PARSE_HUGE option\r\nLine: 1\r\n";
+
+std::string nestedInField(std::size_t levels) {
+  return "<Label><C111>" + repeated("<a>", levels) + "x" + repeated("</a>", levels) + "</C111><C103>F1</C103></Label>";
+}
+
+class Nesting : public BuiltRecord {};
+
+TEST_P(Nesting, EndsWithinTheBound) { expectCase(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, Nesting,
+    testing::Values(
+        BuiltCase{"MillionLevels",
+                  [] { return repeated("<a>", 1000 * 1000) + repeated("</a>", 1000 * 1000); },
+                  [] { return failure(kTooDeep + repeated("<a>", 13) + "<."); }},
+        // Never closed: the end of the text comes a million levels down.
+        BuiltCase{"MillionLevelsUnclosed", [] { return repeated("<a>", 1000 * 1000); },
+                  [] { return failure(kTooDeep + repeated("<a>", 13) + "<."); }},
+        BuiltCase{"ThousandLevelsInAField", [] { return nestedInField(1000); },
+                  [] { return failure(kTooDeep + "<Label><C111>" + repeated("<a>", 9) + "."); }},
+        BuiltCase{"DeepestAcceptedInAField", [] { return nestedInField(255); },
+                  [] { return tree("Label", {kC111Error, kC103F1}); }},
+        BuiltCase{"OneLevelTooDeepInAField", [] { return nestedInField(256); },
+                  [] { return failure(kTooDeep + "<Label><C111>" + repeated("<a>", 9) + "."); }}),
+    caseName);
+
+// ---------------------------------------------------------------------------------------------
+// Gigabyte files. A file of exactly the editor's capacity is read and parsed within
+// kGigabyteBound; one byte more is refused from its size alone, within an address space far
+// smaller than the file.
+
+class GigabyteFiles : public HostileRecord {};
+
+// 1 GiB of zeros: one line, the whole file. The message quotes 40 characters of it, yet building
+// it copies the whole line (LineDecoder in src/core/xmltextline.cpp keeps everything decoded up
+// to the line's end, then substr() copies it), about three times the file at its peak, and the
+// bound leaves the program "std::bad_alloc." to say. Disabled until the line is cut while it is
+// decoded.
+TEST_F(GigabyteFiles, DISABLED_ZerosGiveTheParsersMessage) {
+  writeSparse(QStringLiteral("zeros.xml"), "", tarq::rawtext::kEditorCapacity);
+  expectOutcome(run(QStringLiteral("zeros.xml"), kGigabyteBound), "zeros.xml",
+                failure("Document is empty\r\nLine: 1\r\n" + std::string(40, '\0')));
+}
+
+// The same size with the fault on a short first line: the file's bytes are read, handed to the
+// parser and let go within the bound.
+TEST_F(GigabyteFiles, ShortFaultyLineThenZerosGiveTheParsersMessage) {
+  writeSparse(QStringLiteral("big.xml"), "<Label></Label>junk\r\n", tarq::rawtext::kEditorCapacity);
+  expectOutcome(run(QStringLiteral("big.xml"), kGigabyteBound), "big.xml",
+                failure("Extra content at the end of the document\r\nLine: 1\r\n<Label></Label>junk."));
+}
+
+// One byte over: refused before a buffer of its size exists (512 MiB would not hold one).
+TEST_F(GigabyteFiles, OneByteOverTheCapacityIsRefusedUnread) {
+  writeSparse(QStringLiteral("over.xml"), "<Label>", tarq::rawtext::kEditorCapacity + 1);
+  expectOutcome(run(QStringLiteral("over.xml"), {512 * kMiB, 20}), "over.xml",
+                failure("Text exceeds memo capacity."));
+}
+
+// ---------------------------------------------------------------------------------------------
+// 10 MiB on one line, bound kRecordBound. Text reaches the program in pieces, so a field of
+// any length parses; libxml2 itself refuses a CDATA section, a comment or an attribute value
+// longer than 10,000,000 bytes (its limit without XML_PARSE_HUGE).
+
+constexpr std::size_t kLongLine = 10 * kMiB;
+
+class LongLine : public BuiltRecord {};
+
+TEST_P(LongLine, EndsWithinTheBound) { expectCase(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    TenMebibytes, LongLine,
+    testing::Values(
+        // The value comes through whole: every one of its bytes in its place.
+        BuiltCase{"TextField",
+                  [] { return "<Label><C103>F1</C103><C111>" + letters(kLongLine) + "</C111></Label>"; },
+                  [] { return tree("Label", {kC103F1, {"C111", "Stamped Serial Number", letters(kLongLine), "text"}}); }},
+        // A fault at its end: the message still quotes only the line's first 40 characters.
+        BuiltCase{"TextFieldWithAMismatchedEnd",
+                  [] { return "<Label><C111>" + letters(kLongLine) + "</C112></Label>"; },
+                  [] {
+                    return failure("Opening and ending tag mismatch: C111 line 1 and C112\r\nLine: 1\r\n<Label><C111>" +
+                                   letters(27) + ".");
+                  }},
+        BuiltCase{"CDataField",
+                  [] { return "<Label><C111><![CDATA[" + letters(kLongLine) + "]]></C111></Label>"; },
+                  [] {
+                    return failure("CData section too big found\r\nLine: 1\r\n<Label><C111><![CDATA[" + letters(18) + ".");
+                  }},
+        BuiltCase{"Comment", [] { return "<Label><!--" + letters(kLongLine) + "--></Label>"; },
+                  [] { return failure("Comment too big found\r\nLine: 1\r\n<Label><!--" + letters(29) + "."); }},
+        BuiltCase{"AttributeValue",
+                  [] { return "<Label a=\"" + letters(kLongLine) + "\"><C111>x</C111></Label>"; },
+                  [] { return failure("AttValue length too long\r\nLine: 1\r\n<Label a=\"" + letters(30) + "."); }}),
+    caseName);
+
+// ---------------------------------------------------------------------------------------------
+// Bytes that are not a record, bound kRecordBound: random bytes, NULs, malformed UTF-8,
+// broken UTF-16 and byte order marks that contradict the declaration. In the JSON line a byte
+// that is not UTF-8 shows as U+FFFD.
+
+struct BytesCase {
+  const char* name;
+  std::string record;
+  Expected expected;
+};
+
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
+
+class Garbage : public HostileRecord, public testing::WithParamInterface<BytesCase> {};
+
+TEST_P(Garbage, EndsWithinTheBound) { expectRecord(GetParam().record, GetParam().expected); }
+
+const std::string kNoStartTag = "Start tag expected, '<' not found\r\nLine: 1\r\n";
+const std::string kNotUtf8 = "Input is not proper UTF-8, indicate encoding !\nBytes: ";
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+// A field holding `bytes` between two letters.
+std::string withBytesInAField(const std::string& bytes) { return "<Label><C111>a" + bytes + "b</C111></Label>"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Garbage,
+    testing::Values(
+        // Random bytes of a few sizes: no start tag.
+        BytesCase{"RandomByte", randomBytes(1, 1), failureStartingWith(kNoStartTag)},
+        BytesCase{"Random4KiB", randomBytes(4096, 2), failureStartingWith(kNoStartTag)},
+        BytesCase{"Random1MiB", randomBytes(1024 * 1024, 3), failureStartingWith(kNoStartTag)},
+        // NULs are refused where they stand, as the end of the input or as a character out of
+        // range.
+        BytesCase{"NulFirst", "\0<Label><C111>x</C111></Label>"s,
+                  failure("Document is empty\r\nLine: 1\r\n\0<Label><C111>x</C111></Label>."s)},
+        BytesCase{"NulAfterTheStartTag", "<Label>\0<C111>x</C111></Label>"s,
+                  failure("Premature end of data in tag Label line 1\r\nLine: 1\r\n<Label>\0<C111>x</C111></Label>."s)},
+        BytesCase{"NulInAValue", withBytesInAField("\0"s),
+                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C111>a\0b</C111></Label>."s)},
+        BytesCase{"NulInAName", "<Label><C1\0 11>x</C111></Label>"s,
+                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C1\0 11>x</C111></Label>."s)},
+        BytesCase{"NulInAnAttribute", "<Label a=\"\0\"><C111>x</C111></Label>"s,
+                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label a=\"\0\"><C111>x</C111></Label>."s)},
+        // After the document element a NUL ends the text: what follows it is never looked at.
+        BytesCase{"NulAfterTheDocument", "<Label><C111>x</C111></Label>\0<junk"s, tree("Label", {kC111X})},
+        // Malformed UTF-8 in a field: overlong forms, a surrogate, a five-byte form, lone
+        // continuation bytes.
+        BytesCase{"OverlongSlash", withBytesInAField("\xC0\xAF"),
+                  failure(kNotUtf8 + "0xC0 0xAF 0x62 0x3C\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 2) +
+                          "b</C111></Label>.")},
+        BytesCase{"OverlongThreeBytes", withBytesInAField("\xE0\x80\xAF"),
+                  failure(kNotUtf8 + "0xE0 0x80 0xAF 0x62\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 3) +
+                          "b</C111></Label>.")},
+        BytesCase{"Surrogate", withBytesInAField("\xED\xA0\x80"),
+                  failure("Char 0xD800 out of allowed range\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 3) +
+                          "b</C111></Label>.")},
+        BytesCase{"FiveByteForm", withBytesInAField("\xF8\x88\x80\x80\x80"),
+                  failure(kNotUtf8 + "0xF8 0x88 0x80 0x80\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 5) +
+                          "b</C111></Label>.")},
+        BytesCase{"LoneContinuationBytes", withBytesInAField("\x80\xBF"),
+                  failure(kNotUtf8 + "0x80 0xBF 0x62 0x3C\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 2) +
+                          "b</C111></Label>.")},
+        BytesCase{"OverlongUnderAUtf8Declaration",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Label><C111>a\xC0\xAF" "b</C111></Label>",
+                  failure(kNotUtf8 + "0xC0 0xAF 0x62 0x3C\r\nLine: 1\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><L.")},
+        // UTF-16 of odd length after its BOM. libxml2 drops a last byte that completes no code
+        // unit, so one extra byte leaves the tree whole; a last unit cut in half loses its
+        // character.
+        BytesCase{"Utf16LittleEndianOneByteOver", utf16WithBom("<Label><C111>x</C111></Label>", false) + "A",
+                  tree("Label", {kC111X})},
+        BytesCase{"Utf16BigEndianOneByteOver", utf16WithBom("<Label><C111>x</C111></Label>", true) + "A",
+                  tree("Label", {kC111X})},
+        BytesCase{"Utf16LastUnitCutInHalf",
+                  utf16WithBom("<Label><C111>x</C111></Label>", false).substr(0, 2 + 2 * 29 - 1),
+                  failure("expected '>'\r\nLine: 1\r\n<Label><C111>x</C111></Label" + kReplacement + ".")},
+        BytesCase{"Utf16BomAndOneByte", "\xFF\xFE<", failure(kNoStartTag + repeated(kReplacement, 2) + "<.")},
+        // A byte order mark and a declaration that disagree: the record is refused, and the
+        // message says why.
+        BytesCase{"Utf8BomDeclaredLatin1",
+                  "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Label><C111>x</C111></Label>",
+                  failure("Encoding declaration \"iso-8859-1\" contradicts the byte order mark, which says UTF-8\r\n"
+                          "Line: 1\r\n<?xml version=\"1.0\" encoding=\"iso-8859-1.")},
+        BytesCase{"Utf16LittleEndianBomDeclaredUtf8",
+                  utf16WithBom("<?xml version=\"1.0\" encoding=\"utf-8\"?><Label><C111>x</C111></Label>", false),
+                  failure("Encoding declaration \"utf-8\" contradicts the byte order mark, which says UTF-16\r\n"
+                          "Line: 1\r\n<?xml version=\"1.0\" encoding=\"utf-8\"?><L.")},
+        BytesCase{"Utf16BigEndianBomDeclaredUtf8",
+                  utf16WithBom("<?xml version=\"1.0\" encoding=\"utf-8\"?><Label><C111>x</C111></Label>", true),
+                  failure("Encoding declaration \"utf-8\" contradicts the byte order mark, which says UTF-16\r\n"
+                          "Line: 1\r\n<?xml version=\"1.0\" encoding=\"utf-8\"?><L.")}),
+    [](const testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Paths that are not readable records, bound kRecordBound: the message is File > Open's,
+// `Cannot open file "<absolute path>". <reason>.`
+
+TEST_F(HostileRecord, PathsThatAreNotRecordsGiveTheOpenMessage) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
+#ifdef __linux__
+  // A file that vanished and left its link behind.
+  ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("gone.xml")), dir_.filePath(QStringLiteral("link.xml"))));
+#endif
+  struct PathCase {
+    QString path;
+    std::string message;
+  };
+  const std::vector<PathCase> cases = {
+      {QStringLiteral("missing.xml"), "Cannot open file \"" + absolutePath("missing.xml") + "\". No such file or directory."},
+      {QStringLiteral("folder"), "Cannot open file \"" + absolutePath("folder") + "\". file to open is a directory."},
+#ifdef __linux__
+      {QStringLiteral("link.xml"), "Cannot open file \"" + absolutePath("link.xml") + "\". No such file or directory."},
+      // Opens, then the first read fails.
+      {QStringLiteral("/proc/self/mem"), "Cannot open file \"/proc/self/mem\". Input/output error."},
+#endif
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    expectOutcome(run(c.path, kRecordBound), c.path.toStdString(), failure(c.message));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);  // QProcess and QTcpServer want one
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
