@@ -206,6 +206,46 @@ class GenericErrorsMuted {
   void* context_;
 };
 
+// The parser's message without its closing line break; a break inside it becomes CR LF,
+// as in every message the program shows.
+std::string reasonText(const char* message) {
+  std::string text;
+  for (const char* c = message ? message : "Unknown parse error"; *c; ++c) {
+    if (*c == '\n' && (text.empty() || text.back() != '\r')) text += '\r';
+    text += *c;
+  }
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+  return text;
+}
+
+// libxml2 takes a NUL character for the end of the text and drops a character cut short
+// at the end; either way it leaves text unread that makes the document not well-formed.
+void checkWholeTextRead(std::string_view bytes, const std::string& encoder) {
+  auto has = [&](const char* part) { return encoder.find(part) != std::string::npos; };
+  const std::size_t unit = has("32") || has("UCS-4") || has("UCS4") ? 4 : has("16") || has("UCS-2") || has("UCS2") ? 2 : 1;
+  const bool bigEndian = has("BE");
+  auto valueAt = [&](std::size_t i) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < unit; ++k)
+      value = value << 8 | static_cast<unsigned char>(bytes[bigEndian ? i + k : i + unit - 1 - k]);
+    return value;
+  };
+  auto fail = [&](const char* reason, std::size_t end) {
+    int line = 1;
+    for (std::size_t i = 0; i + unit <= end; i += unit) line += valueAt(i) == '\n';
+    throw XmlParseError(reason, line, sourceLine(bytes, encoder, line));
+  };
+  if (bytes.size() % unit != 0) fail("The text ends inside a character", bytes.size());
+  if (unit == 1) {
+    if (const void* nul = std::memchr(bytes.data(), 0, bytes.size()))
+      fail("Char 0x0 out of allowed range", static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+    return;
+  }
+  for (std::size_t i = 0; i < bytes.size(); i += unit) {
+    if (valueAt(i) == 0) fail("Char 0x0 out of allowed range", i);
+  }
+}
+
 // One parse: the parser context, its event handlers and the first error it reported.
 class Parse {
  public:
@@ -319,8 +359,7 @@ void Parse::onStructuredError(void* userData, xmlErrorPtr error) {
   const bool fatal = error->level == XML_ERR_FATAL;
   if (!fatal && !self.reason_.empty()) return;
   self.fatal_ = fatal;
-  self.reason_ = error->message ? error->message : "Unknown parse error";
-  while (!self.reason_.empty() && static_cast<unsigned char>(self.reason_.back()) <= ' ') self.reason_.pop_back();
+  self.reason_ = reasonText(error->message);
   self.line_ = error->line;
   if (ctxt->inputNr > 0 && ctxt->inputTab[0]->buf && ctxt->inputTab[0]->buf->encoder)
     self.encoding_ = ctxt->inputTab[0]->buf->encoder->name;
@@ -354,6 +393,9 @@ std::shared_ptr<const XmlContent> Parse::run() {
 
   xmlParseDocument(ctxt_);
   const bool wellFormed = ctxt_->wellFormed != 0;
+  std::string encoder = encoding_;
+  if (wellFormed && ctxt_->inputNr > 0 && ctxt_->inputTab[0]->buf && ctxt_->inputTab[0]->buf->encoder)
+    encoder = ctxt_->inputTab[0]->buf->encoder->name;
   if (!wellFormed && reason_.empty()) {
     reason_ = "The text is not well-formed XML";
     line_ = ctxt_->input ? ctxt_->input->line : 1;
@@ -364,6 +406,7 @@ std::shared_ptr<const XmlContent> Parse::run() {
   ctxt_ = nullptr;
 
   if (!wellFormed) throw XmlParseError(reason_, line_, sourceLine(bytes_, encoding_, line_));
+  checkWholeTextRead(bytes_, encoder);
   return content_;
 }
 

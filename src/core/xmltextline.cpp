@@ -32,14 +32,16 @@ class LineDecoder {
     std::size_t scanned = 0;
     while (true) {
       for (; scanned < decoded.size(); ++scanned) {
+        if (current == wanted && scanned - lineStart >= kMaxLineBytes)
+          return finish(decoded.substr(lineStart, kMaxLineBytes), wanted);
         if (decoded[scanned] != '\n') continue;
         if (current == wanted) return finish(decoded.substr(lineStart, scanned - lineStart), wanted);
         ++current;
         lineStart = scanned + 1;
       }
-      if (current < wanted) {  // drop lines already passed
-        decoded.erase(0, lineStart);
-        scanned -= lineStart;
+      if (current < wanted) {  // nothing before the wanted line is kept
+        decoded.clear();
+        scanned = 0;
         lineStart = 0;
       }
       if (!decodeMore(decoded)) break;
@@ -49,6 +51,7 @@ class LineDecoder {
 
  private:
   static std::string finish(std::string text, int line) {
+    if (text.size() > kMaxLineBytes) text.resize(kMaxLineBytes);
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (line == 1 && std::string_view(text).substr(0, 3) == kUtf8Bom) text.erase(0, 3);
     return text;
@@ -110,6 +113,8 @@ class LineDecoder {
   }
 
   static constexpr std::size_t kMaxChunk = 64 * 1024;
+  // Far more than the 40 characters a message shows, and a bound on a huge line's cost.
+  static constexpr std::size_t kMaxLineBytes = 1024;
   std::string_view bytes_;
   std::size_t pos_ = 0;
   std::size_t chunk_ = 4096;

@@ -8,7 +8,8 @@ namespace tarq {
 // The text of line `line` (1-based, counted by LF as the parser counts) of a raw XML
 // text, decoded to UTF-8 with the decoder the parser used (empty name: the bytes are
 // UTF-8 already). The line break and a byte order mark are not part of it; bytes that
-// do not decode become U+FFFD. An empty string when the text has no such line.
+// do not decode become U+FFFD. At most its first 1,024 bytes; an empty string when the
+// text has no such line.
 std::string sourceLine(std::string_view bytes, const std::string& encoderName, int line);
 
 // The encoding named by the XML declaration at the start of the text (after a byte

@@ -176,6 +176,38 @@ TEST(XmlDocument, FailuresOfEveryShape) {
   }
 }
 
+TEST(XmlDocument, TextThatTheParserWouldLeaveUnreadFails) {
+  // A NUL after the document element, and UTF-16 that ends inside a character.
+  struct Case {
+    std::string text;
+    int line;
+    std::string lineText;
+  } table[] = {
+      {std::string("<label/>\r\n\0<junk", 16), 2, std::string("\0<junk", 6)},
+      {std::string("<label/>\0", 9), 1, std::string("<label/>\0", 9)},
+      {std::string("\xFF\xFE<\0a\0/\0>\0\n\0\0\0", 14), 2, std::string("\0", 1)},
+      {std::string("\xFF\xFE<\0a\0/\0>\0!", 11), 1, "<a/>\xEF\xBF\xBD"},
+  };
+  for (const Case& c : table) {
+    const XmlParseError e = failure(c.text);
+    EXPECT_EQ(e.line(), c.line) << e.reason();
+    EXPECT_EQ(e.lineText(), c.lineText) << e.reason();
+  }
+}
+
+TEST(XmlDocument, LineTextIsBoundedOnAHugeLine) {
+  const std::string text = "<label>\r\n<C103>" + std::string(5'000'000, 'x') + "</C104></label>";
+  const XmlParseError e = failure(text);
+  EXPECT_EQ(e.line(), 2);
+  EXPECT_EQ(e.lineText().size(), 1024u);
+  EXPECT_EQ(e.lineText().substr(0, 7), "<C103>x");
+}
+
+TEST(XmlDocument, ABreakInsideTheReasonIsCrLf) {
+  const XmlParseError e = failure("<label>\xC0\xAF</label>");
+  EXPECT_NE(e.reason().find("\r\nBytes:"), std::string::npos) << e.reason();
+}
+
 TEST(XmlDocument, LineTextOfAUtf16TextIsDecoded) {
   const std::string ascii = "<label>\r\n<C103>\xE9</C104>\r\n</label>";
   std::string utf16("\xFE\xFF", 2);

@@ -615,7 +615,7 @@ class GigabyteFiles : public HostileRecord {};
 // to the line's end, then substr() copies it), about three times the file at its peak, and the
 // bound leaves the program "std::bad_alloc." to say. Disabled until the line is cut while it is
 // decoded.
-TEST_F(GigabyteFiles, DISABLED_ZerosGiveTheParsersMessage) {
+TEST_F(GigabyteFiles, ZerosGiveTheParsersMessage) {
   writeSparse(QStringLiteral("zeros.xml"), "", tarq::rawtext::kEditorCapacity);
   expectOutcome(run(QStringLiteral("zeros.xml"), kGigabyteBound), "zeros.xml",
                 failure("Document is empty\r\nLine: 1\r\n" + std::string(40, '\0')));
@@ -691,7 +691,7 @@ class Garbage : public HostileRecord, public testing::WithParamInterface<BytesCa
 TEST_P(Garbage, EndsWithinTheBound) { expectRecord(GetParam().record, GetParam().expected); }
 
 const std::string kNoStartTag = "Start tag expected, '<' not found\r\nLine: 1\r\n";
-const std::string kNotUtf8 = "Input is not proper UTF-8, indicate encoding !\nBytes: ";
+const std::string kNotUtf8 = "Input is not proper UTF-8, indicate encoding !\r\nBytes: ";
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 // A field holding `bytes` between two letters.
@@ -716,8 +716,10 @@ INSTANTIATE_TEST_SUITE_P(
                   failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C1\0 11>x</C111></Label>."s)},
         BytesCase{"NulInAnAttribute", "<Label a=\"\0\"><C111>x</C111></Label>"s,
                   failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label a=\"\0\"><C111>x</C111></Label>."s)},
-        // After the document element a NUL ends the text: what follows it is never looked at.
-        BytesCase{"NulAfterTheDocument", "<Label><C111>x</C111></Label>\0<junk"s, tree("Label", {kC111X})},
+        // After the document element libxml2 takes a NUL for the end of the text; it is a
+        // character out of range all the same.
+        BytesCase{"NulAfterTheDocument", "<Label><C111>x</C111></Label>\0<junk"s,
+                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C111>x</C111></Label>\0<junk."s)},
         // Malformed UTF-8 in a field: overlong forms, a surrogate, a five-byte form, lone
         // continuation bytes.
         BytesCase{"OverlongSlash", withBytesInAField("\xC0\xAF"),
@@ -738,13 +740,14 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"OverlongUnderAUtf8Declaration",
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Label><C111>a\xC0\xAF" "b</C111></Label>",
                   failure(kNotUtf8 + "0xC0 0xAF 0x62 0x3C\r\nLine: 1\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><L.")},
-        // UTF-16 of odd length after its BOM. libxml2 drops a last byte that completes no code
-        // unit, so one extra byte leaves the tree whole; a last unit cut in half loses its
-        // character.
+        // UTF-16 of odd length after its BOM: a last byte that completes no code unit, which
+        // libxml2 alone would drop, is refused; a last unit cut in half loses its character.
         BytesCase{"Utf16LittleEndianOneByteOver", utf16WithBom("<Label><C111>x</C111></Label>", false) + "A",
-                  tree("Label", {kC111X})},
+                  failure("The text ends inside a character\r\nLine: 1\r\n<Label><C111>x</C111></Label>" +
+                          kReplacement + ".")},
         BytesCase{"Utf16BigEndianOneByteOver", utf16WithBom("<Label><C111>x</C111></Label>", true) + "A",
-                  tree("Label", {kC111X})},
+                  failure("The text ends inside a character\r\nLine: 1\r\n<Label><C111>x</C111></Label>" +
+                          kReplacement + ".")},
         BytesCase{"Utf16LastUnitCutInHalf",
                   utf16WithBom("<Label><C111>x</C111></Label>", false).substr(0, 2 + 2 * 29 - 1),
                   failure("expected '>'\r\nLine: 1\r\n<Label><C111>x</C111></Label" + kReplacement + ".")},
