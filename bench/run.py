@@ -87,7 +87,7 @@ def mapped_after(cmd, title, env):
             if found.stdout.strip():
                 return time.perf_counter() - start
             if time.perf_counter() - start > 30:
-                sys.exit(f"{cmd[0]}: no window after 30 s")
+                sys.exit(f"{cmd[0]}: no window after 30 s (exit status {proc.poll()})")
             time.sleep(0.002)
     finally:
         proc.kill()

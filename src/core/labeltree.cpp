@@ -13,7 +13,7 @@ std::string_view LabelTree::fieldName(std::size_t i) const { return content_->na
 
 std::string LabelTree::fieldCaption(std::size_t i) const {
   const std::string_view name = fieldName(i);
-  const std::string_view description = fields_[i].description;
+  const std::string_view description = fieldDescription(i);
   std::string caption;
   caption.reserve(name.size() + 3 + description.size());
   caption.append(name).append(" - ").append(description);
@@ -38,8 +38,10 @@ LabelTree buildLabelTree(const XmlDocument& document, const std::function<void(c
   tree.fields_.reserve(children);
   for (std::size_t i = 0; i < children; ++i) {
     try {
-      LabelTree::Field& field = tree.fields_.emplace_back(
-          LabelTree::Field{DescribeField(content.name(i)), static_cast<std::uint32_t>(i), ValueKind::Error});
+      const std::string_view description = DescribeField(content.name(i));
+      LabelTree::Field& field = tree.fields_.emplace_back(LabelTree::Field{
+          description.data(), static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(description.size()),
+          ValueKind::Error});
       try {  // the value step is guarded on its own: a value that cannot be read is "ERROR"
         field.kind = content.value(i) ? ValueKind::Text : ValueKind::Blank;
       } catch (...) {

@@ -26,7 +26,9 @@ class LabelTree {
   // "<name> - <description>"
   std::string fieldCaption(std::size_t i) const;
   std::string_view fieldName(std::size_t i) const;
-  std::string_view fieldDescription(std::size_t i) const { return fields_[i].description; }
+  std::string_view fieldDescription(std::size_t i) const {
+    return std::string_view(fields_[i].description, fields_[i].descriptionLength);
+  }
   ValueKind valueKind(std::size_t i) const { return fields_[i].kind; }
   // The value as text, "BLANK" or "ERROR".
   std::string_view valueCaption(std::size_t i) const;
@@ -35,9 +37,10 @@ class LabelTree {
 
  private:
   friend LabelTree buildLabelTree(const XmlDocument&, const std::function<void(const std::string&)>&);
-  struct Field {
-    std::string_view description;
+  struct Field {  // 16 bytes a field
+    const char* description;
     std::uint32_t child;
+    std::uint8_t descriptionLength;
     ValueKind kind;
   };
   std::shared_ptr<const XmlContent> content_;

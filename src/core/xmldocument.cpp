@@ -116,17 +116,18 @@ class XmlContentBuilder {
   }
 
   Child& addChild(NodeKind kind, std::uint32_t name) {
-    return out_.children_.emplace_back(Child{out_.text_.size(), 0, name, kind, ElementContent::Nothing});
+    return out_.children_.emplace_back(
+        Child{static_cast<std::uint32_t>(out_.text_.size()), 0, name, kind, ElementContent::Nothing});
   }
 
-  void setText(Child& child, std::uint64_t start) {
-    child.textOffset = start;
+  void setText(Child& child, std::size_t start) {
+    child.textOffset = static_cast<std::uint32_t>(start);
     child.textLength = static_cast<std::uint32_t>(out_.text_.size() - start);
   }
 
   // A node directly inside the element being read (depth 2): only the first one, if it
   // is text, can become the element's value.
-  void contentNode(NodeKind kind, std::uint64_t textStart = 0) {
+  void contentNode(NodeKind kind, std::size_t textStart = 0) {
     Child& child = out_.children_.back();
     ++contentNodes_;
     const bool text = kind == NodeKind::Text || kind == NodeKind::CData;
@@ -170,7 +171,7 @@ class XmlContentBuilder {
       out_.text_.append(reinterpret_cast<const char*>(text), n);
       setText(child, child.textOffset);
     } else {
-      const std::uint64_t start = out_.text_.size();
+      const std::size_t start = out_.text_.size();
       if (kind == NodeKind::CData) out_.text_.append(reinterpret_cast<const char*>(text), n);
       contentNode(kind, start);
     }
@@ -181,7 +182,7 @@ class XmlContentBuilder {
   std::size_t contentNodes_ = 0;
   bool inText_ = false;
   bool blankSoFar_ = true;
-  std::uint64_t textStart_ = 0;
+  std::size_t textStart_ = 0;
   std::unordered_map<std::pair<const void*, const void*>, std::uint32_t, PointerPairHash> byPointer_;
   std::unordered_map<std::string, std::uint32_t> byText_;
 };

@@ -52,8 +52,10 @@ enum class ElementContent : std::uint8_t {
 // nodes with their names and values. Immutable once built, so the tree may share it.
 class XmlContent {
  public:
+  // 16 bytes a child. The texts of one document stay under 4 GiB: the parser takes at
+  // most 2 GiB, and no encoding grows by more than half on its way to UTF-8.
   struct Child {
-    std::uint64_t textOffset;  // in text_: the node's own text, or an element's single text
+    std::uint32_t textOffset;  // in text_: the node's own text, or an element's single text
     std::uint32_t textLength;
     std::uint32_t name;        // index into names_
     NodeKind kind;
