@@ -160,6 +160,10 @@ class TestFileCommands : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << "missing.xml" << "No such file or directory";
     QTest::newRow("folder") << "folder" << "file to open is a directory";
+#ifdef __linux__
+    // Opens, but no byte of it can be read (root included).
+    QTest::newRow("unreadable") << "/proc/self/mem" << "Input/output error";
+#endif
   }
 
   void openFailuresEmptyThePanesAndParseNothing() {
@@ -167,10 +171,11 @@ class TestFileCommands : public QObject {
     QFETCH(QString, reason);
     QDir(dir->path()).mkdir("folder");
     open(fixture("a.xml", kRecord));
-    open(path(name));
+    const QString target = QDir::isAbsolutePath(name) ? name : path(name);
+    open(target);
     QCOMPARE(answer->boxes.size(), std::size_t(1));
     QCOMPARE(answer->boxes.back().icon, QMessageBox::Critical);
-    QCOMPARE(lastBox(), "Cannot open file \"" + QDir::toNativeSeparators(path(name)) + "\". " + reason + ".");
+    QCOMPARE(lastBox(), "Cannot open file \"" + QDir::toNativeSeparators(target) + "\". " + reason + ".");
     expectEmptyPanes();
     QCOMPARE(count(), QString("2 elements"));
   }
@@ -235,6 +240,15 @@ class TestFileCommands : public QObject {
   }
 
 #ifdef __linux__
+  void saveIntoAFolderNobodyMayWriteCannotCreateTheFile() {
+    // No one, root included, may create a file in /proc.
+    open(fixture("a.xml", kRecord));
+    saveAs("/proc/tarq-label-parser-test.xml");
+    QCOMPARE(answer->boxes.size(), std::size_t(1));
+    QVERIFY2(lastBox().startsWith("Cannot create file \"/proc/tarq-label-parser-test.xml\". "), qPrintable(lastBox()));
+    QVERIFY(!form->Memo1->isEmptyText());
+  }
+
   void saveOntoAFullDiskLeavesTheOldFileWhole() {
     // A file-size limit stands in for a full disk: writes past it fail.
     const std::string old = "<old>" + std::string(100, 'o') + "</old>";
