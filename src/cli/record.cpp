@@ -17,8 +17,6 @@
 namespace tarq::cli {
 namespace {
 
-constexpr const char* kNothingToParse = "Please load a file to parse.";
-
 // Every byte of standard input, under the same capacity rule as a file whose size is unknown.
 std::string readStandardInputBytes() {
   QFile input;

@@ -7,6 +7,9 @@ namespace tarq {
 
 class XmlParseError;
 
+// The notice for an empty text: there is nothing to parse.
+inline constexpr char kNothingToParse[] = "Please load a file to parse.";
+
 // The text shown for a parse failure: the reason, "Line: N" and the first 40
 // characters of the offending line, each on its own line (CR LF).
 std::string parseFailureMessage(const XmlParseError& error);

@@ -268,7 +268,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::buttonParseClick() {
   if (Memo1->isEmptyText()) {
-    showPlainMessage(this, "Please load a file to parse.");
+    showPlainMessage(this, tarq::kNothingToParse);
   } else {
     const auto raw = Memo1->rawBytes();
     LabelDocument->loadFromBytes(raw.bytes());

@@ -3,66 +3,27 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/messages.h"
+#include "dumpoutput.h"
 #include "rawtext/fileio.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-struct Field {
-  std::string name;
-  std::string description;
-  std::string value;
-  std::string kind;
-  bool operator==(const Field&) const = default;
-};
-
-void PrintTo(const Field& f, std::ostream* os) {
-  *os << '{' << f.name << " | " << f.description << " | " << f.value << " | " << f.kind << '}';
-}
-
-// One line of the JSON form, read back.
-struct JsonRecord {
-  std::string file;
-  bool failed = false;
-  std::string error;  // failures
-  std::string root;   // the rest: successes
-  std::vector<Field> fields;
-  std::uint64_t count = 0;
-};
-
-std::string stringMember(const rapidjson::Value& object, const char* key) {
-  const auto it = object.FindMember(key);
-  if (it == object.MemberEnd() || !it->value.IsString()) {
-    ADD_FAILURE() << "no string member \"" << key << '"';
-    return {};
-  }
-  return std::string(it->value.GetString(), it->value.GetStringLength());
-}
+using namespace tarq::dumptest;
 
 std::vector<std::string> memberNames(const rapidjson::Value& object) {
   std::vector<std::string> names;
@@ -81,41 +42,19 @@ std::vector<JsonRecord> jsonRecords(const std::string& out) {
     const std::string line = out.substr(start, end - start);
     start = end + 1;
 
+    SCOPED_TRACE(shown(line));
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag>(line.data(), line.size());
-    if (document.HasParseError()) {
-      ADD_FAILURE() << "not JSON (" << rapidjson::GetParseError_En(document.GetParseError()) << " at "
-                    << document.GetErrorOffset() << "): " << line;
-      continue;
-    }
-    if (!document.IsObject()) {
-      ADD_FAILURE() << "not an object: " << line;
-      continue;
-    }
-    JsonRecord record;
-    record.file = stringMember(document, "file");
+    if (!parseJsonObject(line, document)) continue;
     if (document.HasMember("error")) {
-      record.failed = true;
       EXPECT_EQ(memberNames(document), (std::vector<std::string>{"file", "error"}));
-      record.error = stringMember(document, "error");
     } else {
       EXPECT_EQ(memberNames(document), (std::vector<std::string>{"file", "root", "fields", "count"}));
-      record.root = stringMember(document, "root");
       if (document.HasMember("fields") && document["fields"].IsArray()) {
-        for (const auto& field : document["fields"].GetArray()) {
+        for (const auto& field : document["fields"].GetArray())
           EXPECT_EQ(memberNames(field), (std::vector<std::string>{"name", "description", "value", "kind"}));
-          record.fields.push_back({stringMember(field, "name"), stringMember(field, "description"),
-                                   stringMember(field, "value"), stringMember(field, "kind")});
-        }
-      } else {
-        ADD_FAILURE() << "no fields array: " << line;
       }
-      if (document.HasMember("count") && document["count"].IsUint64())
-        record.count = document["count"].GetUint64();
-      else
-        ADD_FAILURE() << "count is not an unsigned integer: " << line;
     }
-    records.push_back(std::move(record));
+    if (std::optional<JsonRecord> record = recordOf(document)) records.push_back(std::move(*record));
   }
   return records;
 }
@@ -150,11 +89,7 @@ class LabelDump : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-  void makeFile(const QString& name, const std::string& bytes) const {
-    QFile file(dir_.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-  }
+  void makeFile(const QString& name, const std::string& bytes) const { writeFile(dir_.filePath(name), bytes); }
 
   std::string absolutePath(const QString& name) const {
     return QDir::toNativeSeparators(QFileInfo(dir_.filePath(name)).absoluteFilePath()).toStdString();
@@ -162,24 +97,10 @@ class LabelDump : public testing::Test {
 
   // Runs the program in the temporary directory, so relative names are what it is given.
   Outcome run(const QStringList& arguments, const std::string& input = {}) const {
-    QProcess process;
-    process.setWorkingDirectory(dir_.path());
-    process.start(QStringLiteral(TARQ_LABEL_DUMP), arguments);
-    Outcome result;
-    if (!process.waitForStarted()) {
-      ADD_FAILURE() << "cannot start " << TARQ_LABEL_DUMP;
-      return result;
-    }
-    process.write(input.data(), qint64(input.size()));
-    process.closeWriteChannel();
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
-      ADD_FAILURE() << "the program did not exit normally";
-      return result;
-    }
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput().toStdString();
-    result.err = process.readAllStandardError().toStdString();
-    return result;
+    const Outcome r = runProgram(
+        {.program = QStringLiteral(TARQ_LABEL_DUMP), .arguments = arguments, .directory = dir_.path(), .input = input});
+    if (r.finished && !r.normalExit) ADD_FAILURE() << "the program did not exit normally";
+    return r;
   }
 
   QTemporaryDir dir_;

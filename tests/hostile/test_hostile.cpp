@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -15,7 +14,6 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QIODevice>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -24,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <set>
@@ -35,6 +34,7 @@
 #include <unistd.h>
 #endif
 
+#include "dumpoutput.h"
 #include "rawtext/fileio.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,6 +48,7 @@
 namespace {
 
 using namespace std::string_literals;
+using namespace tarq::dumptest;
 
 constexpr qint64 kMiB = qint64(1) << 20;
 
@@ -78,21 +79,6 @@ constexpr bool kSanitized = false;
 constexpr int kCpuFactor = 1;
 #endif
 
-struct Outcome {
-  bool finished = false;    // within the wall-clock limit
-  bool normalExit = false;  // not ended by a signal
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// A long text cut for a failure message.
-std::string shown(const std::string& text) {
-  constexpr std::size_t kShown = 300;
-  if (text.size() <= kShown) return testing::PrintToString(text);
-  return testing::PrintToString(text.substr(0, kShown)) + "... (" + std::to_string(text.size()) + " bytes)";
-}
-
 // `tarq-label-dump --json FILE` in `directory`, under `bound`.
 Outcome runBounded(const QString& directory, const QString& file, const Bound& bound) {
   const int cpuSeconds = bound.cpuSeconds * kCpuFactor;
@@ -109,44 +95,17 @@ Outcome runBounded(const QString& directory, const QString& file, const Bound& b
   }
   arguments << QStringLiteral("--") << QStringLiteral(TARQ_LABEL_DUMP) << QStringLiteral("--json") << file;
 
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.setWorkingDirectory(directory);
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.start(QStringLiteral(TARQ_PRLIMIT), arguments);  // prlimit sets the limits, then execs the program
-  Outcome result;
-  if (!process.waitForStarted()) {
-    ADD_FAILURE() << "cannot start " << TARQ_PRLIMIT << ": " << process.errorString().toStdString();
-    return result;
-  }
   const int wallSeconds = cpuSeconds * 3 + 30;  // a loaded machine gives the child less than a core
-  result.finished = process.waitForFinished(wallSeconds * 1000);
-  if (!result.finished) {
-    process.kill();
-    process.waitForFinished(-1);
-    ADD_FAILURE() << "still running after " << wallSeconds << " s: killed";
-  }
-  result.normalExit = process.exitStatus() == QProcess::NormalExit;
-  result.exitCode = process.exitCode();
-  result.out = process.readAllStandardOutput().toStdString();
-  result.err = process.readAllStandardError().toStdString();
-  return result;
+  // prlimit sets the limits, then execs the program.
+  return runProgram({.program = QStringLiteral(TARQ_PRLIMIT),
+                     .arguments = arguments,
+                     .directory = directory,
+                     .environment = environment,
+                     .timeoutMs = wallSeconds * 1000});
 }
 
 // ---------------------------------------------------------------------------------------------
 // What the run must print.
-
-struct Field {
-  std::string name;
-  std::string description;
-  std::string value;
-  std::string kind;
-  bool operator==(const Field&) const = default;
-};
-
-std::string describe(const Field& f) {
-  return "{" + shown(f.name) + " | " + shown(f.description) + " | " + shown(f.value) + " | " + f.kind + "}";
-}
 
 // The tree, or the text of the error box (exactly, or how it starts for texts that quote
 // random bytes).
@@ -162,57 +121,18 @@ Expected failure(std::string message) { return {std::move(message), false, {}, {
 Expected failureStartingWith(std::string prefix) { return {std::move(prefix), true, {}, {}}; }
 
 // The one JSON line of a run, read back.
-struct JsonLine {
-  bool read = false;
-  std::string file;
-  bool failed = false;
-  std::string error;
-  std::string root;
-  std::vector<Field> fields;
-  std::uint64_t count = 0;
-};
-
-std::string member(const rapidjson::Value& object, const char* key) {
-  const auto it = object.FindMember(key);
-  if (it == object.MemberEnd() || !it->value.IsString()) {
-    ADD_FAILURE() << "no string member \"" << key << '"';
-    return {};
-  }
-  return std::string(it->value.GetString(), it->value.GetStringLength());
-}
-
-JsonLine readJsonLine(const std::string& out) {
-  JsonLine line;
+std::optional<JsonRecord> readJsonLine(const std::string& out) {
   if (out.empty() || out.back() != '\n' || out.find('\n') != out.size() - 1) {
     ADD_FAILURE() << "not one line of JSON: " << shown(out);
-    return line;
+    return std::nullopt;
   }
+  SCOPED_TRACE(shown(out));
   rapidjson::Document document;
-  document.Parse<rapidjson::kParseValidateEncodingFlag>(out.data(), out.size() - 1);
-  if (document.HasParseError() || !document.IsObject()) {
-    ADD_FAILURE() << "not a JSON object (" << rapidjson::GetParseError_En(document.GetParseError()) << "): "
-                  << shown(out);
-    return line;
-  }
-  line.read = true;
-  line.file = member(document, "file");
+  if (!parseJsonObject(std::string_view(out).substr(0, out.size() - 1), document)) return std::nullopt;
   if (document.HasMember("error")) {
-    line.failed = true;
-    line.error = member(document, "error");
-    EXPECT_EQ(document.MemberCount(), 2u) << shown(out);
-    return line;
+    EXPECT_EQ(document.MemberCount(), 2u);
   }
-  line.root = member(document, "root");
-  if (!document.HasMember("fields") || !document["fields"].IsArray() || !document.HasMember("count") ||
-      !document["count"].IsUint64()) {
-    ADD_FAILURE() << "no fields array or count: " << shown(out);
-    line.read = false;
-    return line;
-  }
-  for (const auto& f : document["fields"].GetArray())
-    line.fields.push_back({member(f, "name"), member(f, "description"), member(f, "value"), member(f, "kind")});
-  line.count = document["count"].GetUint64();
-  return line;
+  return recordOf(document);
 }
 
 // A bounded run ended as it must: by itself, with nothing on standard error, the exit status
@@ -223,24 +143,27 @@ void expectOutcome(const Outcome& r, const std::string& file, const Expected& ex
   EXPECT_TRUE(r.err.empty()) << "stderr: " << shown(r.err);
   const bool fails = !expected.error.empty();
   EXPECT_EQ(r.exitCode, fails ? 1 : 0);
-  const JsonLine line = readJsonLine(r.out);
-  if (!line.read) return;
-  EXPECT_EQ(line.file, file);
+  const std::optional<JsonRecord> line = readJsonLine(r.out);
+  if (!line) return;
+  EXPECT_EQ(line->file, file);
   if (fails) {
-    ASSERT_TRUE(line.failed) << "a tree, root " << shown(line.root) << ", instead of the error " << shown(expected.error);
+    ASSERT_TRUE(line->failed) << "a tree, root " << shown(line->root) << ", instead of the error "
+                              << shown(expected.error);
     if (expected.errorIsPrefix)
-      EXPECT_EQ(line.error.substr(0, expected.error.size()), expected.error) << "the whole text: " << shown(line.error);
+      EXPECT_EQ(line->error.substr(0, expected.error.size()), expected.error)
+          << "the whole text: " << shown(line->error);
     else
-      EXPECT_EQ(line.error, expected.error);
+      EXPECT_EQ(line->error, expected.error);
     return;
   }
-  ASSERT_FALSE(line.failed) << "the error " << shown(line.error) << " instead of a tree";
-  EXPECT_EQ(line.root, expected.root);
-  EXPECT_EQ(line.count, expected.fields.size());
-  ASSERT_EQ(line.fields.size(), expected.fields.size());
-  for (std::size_t i = 0; i < line.fields.size(); ++i) {
-    if (line.fields[i] == expected.fields[i]) continue;
-    ADD_FAILURE() << "field " << i << " is " << describe(line.fields[i]) << ", not " << describe(expected.fields[i]);
+  ASSERT_FALSE(line->failed) << "the error " << shown(line->error) << " instead of a tree";
+  EXPECT_EQ(line->root, expected.root);
+  EXPECT_EQ(line->count, expected.fields.size());
+  ASSERT_EQ(line->fields.size(), expected.fields.size());
+  for (std::size_t i = 0; i < line->fields.size(); ++i) {
+    if (line->fields[i] == expected.fields[i]) continue;
+    ADD_FAILURE() << "field " << i << " is " << testing::PrintToString(line->fields[i]) << ", not "
+                  << testing::PrintToString(expected.fields[i]);
     break;
   }
 }
@@ -301,11 +224,7 @@ class HostileRecord : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-  void write(const QString& name, const std::string& bytes) const {
-    QFile file(dir_.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-  }
+  void write(const QString& name, const std::string& bytes) const { writeFile(dir_.filePath(name), bytes); }
 
   // A file of `size` bytes that starts with `head` and is a hole of zeros after it: no disk
   // space and no time to write.
@@ -394,15 +313,15 @@ TEST_F(HostileRecord, QuadraticEntityReferencesAreFieldsOfTheirOwn) {
   ASSERT_TRUE(r.normalExit) << shown(r.err);
   EXPECT_TRUE(r.err.empty()) << shown(r.err);
   EXPECT_EQ(r.exitCode, 0);
-  const JsonLine line = readJsonLine(r.out);
-  ASSERT_TRUE(line.read);
-  ASSERT_FALSE(line.failed) << shown(line.error);
-  EXPECT_EQ(line.count, 100u * 1000u);
-  ASSERT_EQ(line.fields.size(), 100u * 1000u);
+  const std::optional<JsonRecord> line = readJsonLine(r.out);
+  ASSERT_TRUE(line.has_value());
+  ASSERT_FALSE(line->failed) << shown(line->error);
+  EXPECT_EQ(line->count, 100u * 1000u);
+  ASSERT_EQ(line->fields.size(), 100u * 1000u);
   const Field reference{"big", "Not Defined", "BLANK", "blank"};
-  for (std::size_t i = 0; i < line.fields.size(); ++i) {
-    if (line.fields[i] == reference) continue;
-    ADD_FAILURE() << "field " << i << " is " << describe(line.fields[i]);
+  for (std::size_t i = 0; i < line->fields.size(); ++i) {
+    if (line->fields[i] == reference) continue;
+    ADD_FAILURE() << "field " << i << " is " << testing::PrintToString(line->fields[i]);
     break;
   }
 }
