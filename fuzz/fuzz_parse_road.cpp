@@ -13,9 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const tarq::rawtext::EditorText text =
       tarq::rawtext::fromFileBytes(std::string(reinterpret_cast<const char*>(data), size));
-  const std::string raw = text.encoding == tarq::rawtext::Encoding::Utf8
-                              ? text.utf8
-                              : tarq::rawtext::toRawBytes(text.utf8, text.encoding);
+  const std::string raw =
+      text.encoding == tarq::rawtext::Encoding::Utf8 ? text.utf8 : tarq::rawtext::toRawBytes(text.utf8, text.encoding);
   tarq::XmlDocument document;
   try {
     document.loadFromBytes(raw);
@@ -28,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tarq::LabelTree tree = tarq::buildLabelTree(document, [](const std::string&) { std::abort(); });
   if (tree.count() != tree.fieldCount()) std::abort();
   std::size_t total = tree.rootCaption().size();
-  for (std::size_t i = 0; i < tree.fieldCount(); ++i) total += tree.fieldCaption(i).size() + tree.valueCaption(i).size();
+  for (std::size_t i = 0; i < tree.fieldCount(); ++i)
+    total += tree.fieldCaption(i).size() + tree.valueCaption(i).size();
   return total == 0 ? 1 : 0;
 }

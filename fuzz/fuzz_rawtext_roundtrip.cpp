@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(bytes);
   const std::string back = tarq::rawtext::toRawBytes(text.utf8, text.encoding);
   const bool utf16 = text.encoding == Encoding::Utf16LE || text.encoding == Encoding::Utf16BE;
-  const std::string expected = utf16 ? normalizedUtf16(bytes, text.encoding == Encoding::Utf16BE)
-                                     : tarq::rawtext::normalizeLineBreaks(bytes);
+  const std::string expected =
+      utf16 ? normalizedUtf16(bytes, text.encoding == Encoding::Utf16BE) : tarq::rawtext::normalizeLineBreaks(bytes);
   if (back != expected) std::abort();
   // Opening what was saved and saving it again writes the same bytes, whenever it is
   // read in the same encoding. (A UTF-16 byte order mark on an odd number of bytes is

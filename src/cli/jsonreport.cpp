@@ -62,9 +62,12 @@ void writeKey(Writer& writer, const char (&key)[N]) {
 
 const char* kindName(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Blank: return "blank";
-    case ValueKind::Error: return "error";
-    case ValueKind::Text: break;
+    case ValueKind::Blank:
+      return "blank";
+    case ValueKind::Error:
+      return "error";
+    case ValueKind::Text:
+      break;
   }
   return "text";
 }

@@ -45,8 +45,9 @@ struct Options {
 };
 
 int usageError(const std::string& problem) {
-  std::fprintf(stderr, "tarq-label-dump: %s\nUsage: tarq-label-dump [--json] FILE...\n"
-                       "Try \"tarq-label-dump --help\" for more information.\n",
+  std::fprintf(stderr,
+               "tarq-label-dump: %s\nUsage: tarq-label-dump [--json] FILE...\n"
+               "Try \"tarq-label-dump --help\" for more information.\n",
                problem.c_str());
   return kUsageError;
 }

@@ -28,7 +28,7 @@ std::string readStandardInputBytes() {
     const qint64 n = input.read(piece, sizeof piece);
     if (n < 0) throw rawtext::FileError("Cannot read standard input. " + input.errorString().toStdString());
     if (n == 0) break;
-    if (qint64(bytes.size()) + n > rawtext::kEditorCapacity) throw rawtext::FileError("Text exceeds memo capacity");
+    if (qint64(bytes.size()) + n > rawtext::kEditorCapacity) throw rawtext::FileError(rawtext::kCapacityMessage);
     bytes.append(piece, static_cast<std::size_t>(n));
   }
   return bytes;
@@ -37,7 +37,7 @@ std::string readStandardInputBytes() {
 rawtext::EditorText loadRecordText(const char* argument) {
   if (std::strcmp(argument, "-") != 0) return rawtext::loadEditorText(QFile::decodeName(argument));
   rawtext::EditorText text = rawtext::fromFileBytes(readStandardInputBytes());
-  if (qint64(text.utf8.size()) > rawtext::kEditorCapacity) throw rawtext::FileError("Text exceeds memo capacity");
+  if (qint64(text.utf8.size()) > rawtext::kEditorCapacity) throw rawtext::FileError(rawtext::kCapacityMessage);
   return text;
 }
 

@@ -17,11 +17,20 @@ constexpr std::array<bool, 256> kNeedsEscape = [] {
 void writeEscape(BufferedOutput& out, unsigned char c) {
   out.Put('\\');
   switch (c) {
-    case '\r': out.Put('r'); return;
-    case '\n': out.Put('n'); return;
-    case '\t': out.Put('t'); return;
-    case '\\': out.Put('\\'); return;
-    default: break;
+    case '\r':
+      out.Put('r');
+      return;
+    case '\n':
+      out.Put('n');
+      return;
+    case '\t':
+      out.Put('t');
+      return;
+    case '\\':
+      out.Put('\\');
+      return;
+    default:
+      break;
   }
   constexpr const char* kHex = "0123456789ABCDEF";
   out.Put('x');

@@ -7,9 +7,13 @@
 
 namespace tarq {
 
-std::string_view LabelTree::rootCaption() const { return content_ ? content_->rootName() : std::string_view(); }
+std::string_view LabelTree::rootCaption() const {
+  return content_ ? content_->rootName() : std::string_view();
+}
 
-std::string_view LabelTree::fieldName(std::size_t i) const { return content_->name(fields_[i].child); }
+std::string_view LabelTree::fieldName(std::size_t i) const {
+  return content_->name(fields_[i].child);
+}
 
 std::string LabelTree::fieldCaption(std::size_t i) const {
   const std::string_view name = fieldName(i);
@@ -22,9 +26,12 @@ std::string LabelTree::fieldCaption(std::size_t i) const {
 
 std::string_view LabelTree::valueCaption(std::size_t i) const {
   switch (fields_[i].kind) {
-    case ValueKind::Blank: return "BLANK";
-    case ValueKind::Error: return "ERROR";
-    case ValueKind::Text: break;
+    case ValueKind::Blank:
+      return "BLANK";
+    case ValueKind::Error:
+      return "ERROR";
+    case ValueKind::Text:
+      break;
   }
   return *content_->value(fields_[i].child);
 }
@@ -39,9 +46,9 @@ LabelTree buildLabelTree(const XmlDocument& document, const std::function<void(c
   for (std::size_t i = 0; i < children; ++i) {
     try {
       const std::string_view description = DescribeField(content.name(i));
-      LabelTree::Field& field = tree.fields_.emplace_back(LabelTree::Field{
-          description.data(), static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(description.size()),
-          ValueKind::Error});
+      LabelTree::Field& field =
+          tree.fields_.emplace_back(LabelTree::Field{description.data(), static_cast<std::uint32_t>(i),
+                                                     static_cast<std::uint8_t>(description.size()), ValueKind::Error});
       try {  // the value step is guarded on its own: a value that cannot be read is "ERROR"
         field.kind = content.value(i) ? ValueKind::Text : ValueKind::Blank;
       } catch (...) {

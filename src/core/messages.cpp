@@ -39,8 +39,7 @@ std::string parseFailureMessage(const XmlParseError& error) {
 }
 
 std::string withClosingFullStop(std::string message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
-    message += '.';
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) message += '.';
   return message;
 }
 

@@ -163,8 +163,9 @@ class XmlContentBuilder {
   void leafNode(NodeKind kind, std::string_view name, const xmlChar* text, int len) {
     if (depth_ != 1 && depth_ != 2) return;
     flushText();
-    const std::size_t n = text == nullptr ? 0 : len < 0 ? std::strlen(reinterpret_cast<const char*>(text))
-                                                        : static_cast<std::size_t>(len);
+    const std::size_t n = text == nullptr ? 0
+                          : len < 0       ? std::strlen(reinterpret_cast<const char*>(text))
+                                          : static_cast<std::size_t>(len);
     if (depth_ == 1) {
       const std::uint32_t id = intern(name);
       Child& child = addChild(kind, id);
@@ -223,7 +224,9 @@ std::string reasonText(const char* message) {
 // at the end; either way it leaves text unread that makes the document not well-formed.
 void checkWholeTextRead(std::string_view bytes, const std::string& encoder) {
   auto has = [&](const char* part) { return encoder.find(part) != std::string::npos; };
-  const std::size_t unit = has("32") || has("UCS-4") || has("UCS4") ? 4 : has("16") || has("UCS-2") || has("UCS2") ? 2 : 1;
+  const std::size_t unit = has("32") || has("UCS-4") || has("UCS4")   ? 4
+                           : has("16") || has("UCS-2") || has("UCS2") ? 2
+                                                                      : 1;
   const bool bigEndian = has("BE");
   auto valueAt = [&](std::size_t i) {
     std::uint32_t value = 0;
@@ -264,8 +267,8 @@ class Parse {
                              int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
                              const xmlChar** attributes) {
     if (nested(ctx))
-      return xmlSAX2StartElementNs(ctx, localName, prefix, uri, nbNamespaces, namespaces, nbAttributes,
-                                   nbDefaulted, attributes);
+      return xmlSAX2StartElementNs(ctx, localName, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                                   attributes);
     of(ctx).builder_.startElement(prefix, localName);
   }
   static void onEndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
@@ -434,8 +437,9 @@ void checkByteOrderMark(std::string_view bytes) {
   const std::string declared = declaredEncoding(bytes);
   if (declared.empty()) return;
   const char* mark = utf8 ? "UTF-8" : "UTF-16";
-  const bool agrees = utf8 ? equalsIgnoringCase(declared, "UTF-8") || equalsIgnoringCase(declared, "UTF8")
-                           : equalsIgnoringCase(declared.substr(0, 6), "UTF-16") || equalsIgnoringCase(declared, "UTF16");
+  const bool agrees =
+      utf8 ? equalsIgnoringCase(declared, "UTF-8") || equalsIgnoringCase(declared, "UTF8")
+           : equalsIgnoringCase(declared.substr(0, 6), "UTF-16") || equalsIgnoringCase(declared, "UTF16");
   if (agrees) return;
   const std::string decoder = utf8 ? "" : utf16le ? "UTF-16LE" : "UTF-16BE";
   throw XmlParseError("Encoding declaration \"" + declared + "\" contradicts the byte order mark, which says " + mark,

@@ -57,9 +57,9 @@ class XmlContent {
   struct Child {
     std::uint32_t textOffset;  // in text_: the node's own text, or an element's single text
     std::uint32_t textLength;
-    std::uint32_t name;        // index into names_
+    std::uint32_t name;  // index into names_
     NodeKind kind;
-    ElementContent content;    // elements only
+    ElementContent content;  // elements only
   };
 
   std::string_view rootName() const { return rootName_; }

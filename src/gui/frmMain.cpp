@@ -257,9 +257,13 @@ void TForm1::runCommand(Command command) {
   }
 }
 
-void TForm1::FormCreate() { LabelDocument = std::make_shared<tarq::XmlDocument>(); }
+void TForm1::FormCreate() {
+  LabelDocument = std::make_shared<tarq::XmlDocument>();
+}
 
-void TForm1::FormClose() { LabelDocument.reset(); }
+void TForm1::FormClose() {
+  LabelDocument.reset();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
@@ -291,7 +295,9 @@ void TForm1::buttonClearClick() {
   Memo1->setFocus();
 }
 
-void TForm1::buttonExpandTreeClick() { TreeView->expandAll(); }
+void TForm1::buttonExpandTreeClick() {
+  TreeView->expandAll();
+}
 
 void TForm1::buttonCollapseClick() {
   // Every node but the first is collapsed alone. Folding all of them at once and
@@ -324,7 +330,9 @@ void TForm1::menuSaveAsClick() {
   tarq::rawtext::writeFileBytes(path, raw.bytes());
 }
 
-void TForm1::mnuExitClick() { close(); }
+void TForm1::mnuExitClick() {
+  close();
+}
 
 void TForm1::About1Click() {}
 

@@ -3,7 +3,9 @@
 namespace tarq::gui {
 namespace {
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString fromUtf8(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 }  // namespace
 
@@ -47,8 +49,10 @@ QModelIndex LabelTreeModel::parent(const QModelIndex& child) const {
   if (!child.isValid()) return {};
   const quintptr id = child.internalId();
   switch (levelOf(id)) {
-    case Level::Root: return {};
-    case Level::Field: return createIndex(0, 0, quintptr(0));
+    case Level::Root:
+      return {};
+    case Level::Field:
+      return createIndex(0, 0, quintptr(0));
     case Level::Value: {
       const std::size_t field = fieldOf(id);
       return createIndex(int(field), 0, quintptr(field) + 1);
@@ -61,22 +65,32 @@ int LabelTreeModel::rowCount(const QModelIndex& parent) const {
   if (tree_.isEmpty() || parent.column() > 0) return 0;
   if (!parent.isValid()) return 1;
   switch (levelOf(parent.internalId())) {
-    case Level::Root: return int(tree_.fieldCount());
-    case Level::Field: return 1;
-    case Level::Value: return 0;
+    case Level::Root:
+      return int(tree_.fieldCount());
+    case Level::Field:
+      return 1;
+    case Level::Value:
+      return 0;
   }
   return 0;
 }
 
-int LabelTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int LabelTreeModel::columnCount(const QModelIndex&) const {
+  return 1;
+}
 
-bool LabelTreeModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+bool LabelTreeModel::hasChildren(const QModelIndex& parent) const {
+  return rowCount(parent) > 0;
+}
 
 QString LabelTreeModel::caption(quintptr id) const {
   switch (levelOf(id)) {
-    case Level::Root: return fromUtf8(tree_.rootCaption());
-    case Level::Field: return fromUtf8(tree_.fieldCaption(fieldOf(id)));
-    case Level::Value: return fromUtf8(tree_.valueCaption(fieldOf(id)));
+    case Level::Root:
+      return fromUtf8(tree_.rootCaption());
+    case Level::Field:
+      return fromUtf8(tree_.fieldCaption(fieldOf(id)));
+    case Level::Value:
+      return fromUtf8(tree_.valueCaption(fieldOf(id)));
   }
   return {};
 }

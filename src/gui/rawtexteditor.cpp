@@ -51,8 +51,7 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   setWrapMode(WrapNone);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0);
   SendScintilla(SCI_CLEARALL);
-  if (!text.utf8.empty())
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.utf8.size()), text.utf8.data());
+  if (!text.utf8.empty()) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.utf8.size()), text.utf8.data());
   SendScintilla(SCI_SETUNDOCOLLECTION, 1);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   encoding_ = text.encoding;
@@ -60,9 +59,13 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   setWrapMode(wrap);
 }
 
-void RawTextEditor::clearText() { setEditorText(rawtext::EditorText{}); }
+void RawTextEditor::clearText() {
+  setEditorText(rawtext::EditorText{});
+}
 
-bool RawTextEditor::isEmptyText() const { return SendScintilla(SCI_GETLENGTH) == 0; }
+bool RawTextEditor::isEmptyText() const {
+  return SendScintilla(SCI_GETLENGTH) == 0;
+}
 
 void RawTextEditor::revealLine(int line) {
   const int index = std::max(line, 1) - 1;

@@ -8,113 +8,95 @@
 namespace tarq::rawtext {
 namespace {
 
-constexpr const char* kCapacityMessage = "Text exceeds memo capacity";
 constexpr const char* kWriteMessage = "Stream write error";
 
-[[noreturn]] void throwOpenError(const QString& path, const QFileDevice& file)
-{
-    throw FileError(fileErrorMessage(FileOperation::Open, path, file.errorString()));
+[[noreturn]] void throwOpenError(const QString& path, const QFileDevice& file) {
+  throw FileError(fileErrorMessage(FileOperation::Open, path, file.errorString()));
 }
 
 }  // namespace
 
-std::string fileErrorMessage(FileOperation operation, const QString& path, const QString& reason)
-{
-    QString trimmed = reason;
-    qsizetype end = trimmed.size();
-    while (end > 0 && (trimmed.at(end - 1).isSpace() || trimmed.at(end - 1) == u'.'))
-        --end;
-    trimmed.truncate(end);
+std::string fileErrorMessage(FileOperation operation, const QString& path, const QString& reason) {
+  QString trimmed = reason;
+  qsizetype end = trimmed.size();
+  while (end > 0 && (trimmed.at(end - 1).isSpace() || trimmed.at(end - 1) == u'.')) --end;
+  trimmed.truncate(end);
 
-    const QString shownPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    QString message = (operation == FileOperation::Open ? QStringLiteral("Cannot open file \"%1\".")
-                                                        : QStringLiteral("Cannot create file \"%1\"."))
-                          .arg(shownPath);
-    if (!trimmed.isEmpty())
-        message += u' ' + trimmed;
-    return message.toStdString();
+  const QString shownPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  QString message = (operation == FileOperation::Open ? QStringLiteral("Cannot open file \"%1\".")
+                                                      : QStringLiteral("Cannot create file \"%1\"."))
+                        .arg(shownPath);
+  if (!trimmed.isEmpty()) message += u' ' + trimmed;
+  return message.toStdString();
 }
 
-std::string readFileBytes(const QString& path, qint64 capacity)
-{
-    // Qt refuses to open a directory ("file to open is a directory"); a platform that let one
-    // through would fail on the first read, which reports the same way.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throwOpenError(path, file);
+std::string readFileBytes(const QString& path, qint64 capacity) {
+  // Qt refuses to open a directory ("file to open is a directory"); a platform that let one
+  // through would fail on the first read, which reports the same way.
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throwOpenError(path, file);
 
-    const qint64 size = file.size();
-    if (size > capacity)
-        throw FileError(kCapacityMessage);
+  const qint64 size = file.size();
+  if (size > capacity) throw FileError(kCapacityMessage);
 
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    qint64 got = 0;
-    for (;;) {
-        if (got < size) {
-            const qint64 n = file.read(bytes.data() + got, size - got);
-            if (n < 0)
-                throwOpenError(path, file);
-            if (n == 0) {
-                bytes.resize(static_cast<std::size_t>(got));  // the file shrank
-                break;
-            }
-            got += n;
-            continue;
-        }
-        // The file may have grown since its size was taken, or has no size (a pipe, /proc):
-        // read on in small pieces so growth past the capacity is caught before it is held.
-        char piece[64 * 1024];
-        const qint64 n = file.read(piece, sizeof piece);
-        if (n < 0)
-            throwOpenError(path, file);
-        if (n == 0)
-            break;
-        if (qint64(bytes.size()) + n > capacity)
-            throw FileError(kCapacityMessage);
-        bytes.append(piece, static_cast<std::size_t>(n));
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  qint64 got = 0;
+  for (;;) {
+    if (got < size) {
+      const qint64 n = file.read(bytes.data() + got, size - got);
+      if (n < 0) throwOpenError(path, file);
+      if (n == 0) {
+        bytes.resize(static_cast<std::size_t>(got));  // the file shrank
+        break;
+      }
+      got += n;
+      continue;
     }
-    return bytes;
+    // The file may have grown since its size was taken, or has no size (a pipe, /proc):
+    // read on in small pieces so growth past the capacity is caught before it is held.
+    char piece[64 * 1024];
+    const qint64 n = file.read(piece, sizeof piece);
+    if (n < 0) throwOpenError(path, file);
+    if (n == 0) break;
+    if (qint64(bytes.size()) + n > capacity) throw FileError(kCapacityMessage);
+    bytes.append(piece, static_cast<std::size_t>(n));
+  }
+  return bytes;
 }
 
-EditorText loadEditorText(const QString& path, qint64 capacity)
-{
-    EditorText text = fromFileBytes(readFileBytes(path, capacity));
-    if (qint64(text.utf8.size()) > capacity)
-        throw FileError(kCapacityMessage);
-    return text;
+EditorText loadEditorText(const QString& path, qint64 capacity) {
+  EditorText text = fromFileBytes(readFileBytes(path, capacity));
+  if (qint64(text.utf8.size()) > capacity) throw FileError(kCapacityMessage);
+  return text;
 }
 
-void writeAll(QIODevice& device, std::string_view bytes)
-{
-    const char* p = bytes.data();
-    qint64 left = qint64(bytes.size());
-    while (left > 0) {
-        const qint64 n = device.write(p, left);
-        if (n <= 0)
-            throw FileError(kWriteMessage);
-        p += n;
-        left -= n;
-    }
+void writeAll(QIODevice& device, std::string_view bytes) {
+  const char* p = bytes.data();
+  qint64 left = qint64(bytes.size());
+  while (left > 0) {
+    const qint64 n = device.write(p, left);
+    if (n <= 0) throw FileError(kWriteMessage);
+    p += n;
+    left -= n;
+  }
 }
 
-void writeFileBytes(const QString& path, std::string_view bytes)
-{
-    // QSaveFile writes a temporary file beside the target and renames it over the target on
-    // commit. It copies the existing file's permissions to the new one and, for a symbolic
-    // link, replaces the link's target, so neither needs doing here.
-    QSaveFile file(path);
-    // Unbuffered: a short write must reach writeAll. Through the buffer, QSaveFile's commit
-    // misses a short write while flushing and replaces the old file with a truncated one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FileError(fileErrorMessage(FileOperation::Create, path, file.errorString()));
-    try {
-        writeAll(file, bytes);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit())
-        throw FileError(kWriteMessage);
+void writeFileBytes(const QString& path, std::string_view bytes) {
+  // QSaveFile writes a temporary file beside the target and renames it over the target on
+  // commit. It copies the existing file's permissions to the new one and, for a symbolic
+  // link, replaces the link's target, so neither needs doing here.
+  QSaveFile file(path);
+  // Unbuffered: a short write must reach writeAll. Through the buffer, QSaveFile's commit
+  // misses a short write while flushing and replaces the old file with a truncated one.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    throw FileError(fileErrorMessage(FileOperation::Create, path, file.errorString()));
+  try {
+    writeAll(file, bytes);
+  } catch (...) {
+    file.cancelWriting();
+    throw;
+  }
+  if (!file.commit()) throw FileError(kWriteMessage);
 }
 
 }  // namespace tarq::rawtext

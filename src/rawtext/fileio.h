@@ -15,9 +15,12 @@ namespace tarq::rawtext {
 
 // what() is the UTF-8 message shown to the user.
 class FileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
+
+// What a text larger than the editor gets.
+inline constexpr char kCapacityMessage[] = "Text exceeds memo capacity";
 
 // The editor holds at most this many bytes of text.
 constexpr qint64 kEditorCapacity = qint64(1) << 30;

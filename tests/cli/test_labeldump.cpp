@@ -116,7 +116,9 @@ struct TreeCase {
   std::vector<Field> fields;
 };
 
-void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TreeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LabelDumpTree : public LabelDump, public testing::WithParamInterface<TreeCase> {};
 
@@ -193,14 +195,15 @@ TEST_F(LabelDump, JsonLineHasTheDocumentedShape) {
   makeFile("one.xml", "<Label><C103>F1</C103></Label>");
   const Outcome json = run({"--json", "one.xml"});
   EXPECT_EQ(json.exitCode, 0);
-  EXPECT_EQ(json.out,
-            R"({"file":"one.xml","root":"Label","fields":[{"name":"C103","description":"Facility Code",)"
-            R"("value":"F1","kind":"text"}],"count":1})"
-            "\n");
+  EXPECT_EQ(json.out, R"({"file":"one.xml","root":"Label","fields":[{"name":"C103","description":"Facility Code",)"
+                      R"("value":"F1","kind":"text"}],"count":1})"
+                      "\n");
 }
 
 TEST_F(LabelDump, TextFormEscapesWhatWouldBreakItsLayout) {
-  makeFile("controls.xml", "<Label><C111>a&#9;b\\c&#13;&#10;d\x7F" "e</C111><!--one\r\ntwo--></Label>");
+  makeFile("controls.xml",
+           "<Label><C111>a&#9;b\\c&#13;&#10;d\x7F"
+           "e</C111><!--one\r\ntwo--></Label>");
 
   const Outcome text = run({"controls.xml"});
   EXPECT_EQ(text.exitCode, 0);
@@ -216,7 +219,9 @@ TEST_F(LabelDump, TextFormEscapesWhatWouldBreakItsLayout) {
   const std::vector<JsonRecord> records = jsonRecords(run({"--json", "controls.xml"}).out);
   ASSERT_EQ(records.size(), 1u);
   ASSERT_EQ(records[0].fields.size(), 2u);
-  EXPECT_EQ(records[0].fields[0].value, "a\tb\\c\r\nd\x7F" "e");
+  EXPECT_EQ(records[0].fields[0].value,
+            "a\tb\\c\r\nd\x7F"
+            "e");
   EXPECT_EQ(records[0].fields[1].value, "one\ntwo");
 }
 
@@ -229,7 +234,9 @@ struct FailureCase {
   std::string message;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LabelDumpFailure : public LabelDump, public testing::WithParamInterface<FailureCase> {};
 
@@ -254,18 +261,18 @@ TEST_P(LabelDumpFailure, BothFormsGiveTheErrorBoxText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LabelDumpFailure,
-    testing::Values(
-        FailureCase{"FullStopAdded", "<Label><C103>x</C104></Label>",
-                    "Opening and ending tag mismatch: C103 line 1 and C104\r\nLine: 1\r\n"
-                    "<Label><C103>x</C104></Label>."},
-        // The line is cut to 40 characters, ending in a space: no full stop follows it.
-        FailureCase{"NoFullStopAfterASpace", "<Label>\n<C103>2024-05-01 lot 7 - 12 - 14 - 15 - end</C104>\n</Label>",
-                    "Opening and ending tag mismatch: C103 line 2 and C104\r\nLine: 2\r\n"
-                    "<C103>2024-05-01 lot 7 - 12 - 14 - 15 - "},
-        // Lone CRs become line breaks before the parse, so line 2 has a text to show.
-        FailureCase{"LoneCarriageReturns", "<Label>\r<C103>x</C104>\r</Label>",
-                    "Opening and ending tag mismatch: C103 line 2 and C104\r\nLine: 2\r\n<C103>x</C104>."},
-        FailureCase{"EmptyFile", "", "Please load a file to parse."}),
+    testing::Values(FailureCase{"FullStopAdded", "<Label><C103>x</C104></Label>",
+                                "Opening and ending tag mismatch: C103 line 1 and C104\r\nLine: 1\r\n"
+                                "<Label><C103>x</C104></Label>."},
+                    // The line is cut to 40 characters, ending in a space: no full stop follows it.
+                    FailureCase{"NoFullStopAfterASpace",
+                                "<Label>\n<C103>2024-05-01 lot 7 - 12 - 14 - 15 - end</C104>\n</Label>",
+                                "Opening and ending tag mismatch: C103 line 2 and C104\r\nLine: 2\r\n"
+                                "<C103>2024-05-01 lot 7 - 12 - 14 - 15 - "},
+                    // Lone CRs become line breaks before the parse, so line 2 has a text to show.
+                    FailureCase{"LoneCarriageReturns", "<Label>\r<C103>x</C104>\r</Label>",
+                                "Opening and ending tag mismatch: C103 line 2 and C104\r\nLine: 2\r\n<C103>x</C104>."},
+                    FailureCase{"EmptyFile", "", "Please load a file to parse."}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LabelDump, MissingFileNamesItsAbsolutePath) {
@@ -364,12 +371,12 @@ TEST_F(LabelDump, DashReadsStandardInputLikeAFile) {
   // The same line-break rule: the failing line's text is found.
   const Outcome failed = run({"-"}, "<Label>\r<C103>x</C104>\r</Label>");
   EXPECT_EQ(failed.exitCode, 1);
-  EXPECT_EQ(failed.err,
-            "Opening and ending tag mismatch: C103 line 2 and C104\nLine: 2\n<C103>x</C104>.\n");
+  EXPECT_EQ(failed.err, "Opening and ending tag mismatch: C103 line 2 and C104\nLine: 2\n<C103>x</C104>.\n");
 
   const Outcome empty = run({"--json", "-"}, "");
   EXPECT_EQ(empty.exitCode, 1);
-  EXPECT_EQ(empty.out, R"({"file":"-","error":"Please load a file to parse."})" "\n");
+  EXPECT_EQ(empty.out, R"({"file":"-","error":"Please load a file to parse."})"
+                       "\n");
 }
 
 TEST_F(LabelDump, StandardInputAmongFilesHasAHeaderAndAPrefix) {
@@ -392,7 +399,9 @@ struct UsageCase {
   QStringList arguments;
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LabelDumpUsage : public LabelDump, public testing::WithParamInterface<UsageCase> {};
 
@@ -427,7 +436,8 @@ TEST_F(LabelDump, OptionsMayFollowTheFilesUntilDoubleDash) {
 
   const Outcome after = run({"a.xml", "--json"});
   EXPECT_EQ(after.exitCode, 0);
-  EXPECT_EQ(after.out, R"({"file":"a.xml","root":"Label","fields":[],"count":0})" "\n");
+  EXPECT_EQ(after.out, R"({"file":"a.xml","root":"Label","fields":[],"count":0})"
+                       "\n");
 
   const Outcome ended = run({"--", "--json"});
   EXPECT_EQ(ended.exitCode, 0);

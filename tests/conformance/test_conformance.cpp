@@ -62,8 +62,9 @@ void collect(xmlDoc* doc, xmlNode* node, std::vector<Case>& out) {
 std::vector<Case> catalogue() {
   const std::string path = std::string(TARQ_XMLCONF_DIR) + "/xmlconf.xml";
   // The catalogue is trusted test data that pulls in one file per contributor.
-  xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_NONET |
-                                                       XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDoc* doc =
+      xmlReadFile(path.c_str(), nullptr,
+                  XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   std::vector<Case> cases;
   if (doc == nullptr) return cases;
   collect(doc, xmlDocGetRootElement(doc), cases);
@@ -80,9 +81,8 @@ bool accepted(const std::string& file, std::string& reason) {
   }
   const QByteArray data = f.readAll();
   const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(std::string(data.constData(), data.size()));
-  const std::string raw = text.encoding == tarq::rawtext::Encoding::Utf8
-                              ? text.utf8
-                              : tarq::rawtext::toRawBytes(text.utf8, text.encoding);
+  const std::string raw =
+      text.encoding == tarq::rawtext::Encoding::Utf8 ? text.utf8 : tarq::rawtext::toRawBytes(text.utf8, text.encoding);
   try {
     tarq::XmlDocument document;
     document.loadFromBytes(raw);

@@ -74,15 +74,20 @@ TEST(DescribeField, TrimsBytesUpToSpaceFromBothEnds) {
   for (const std::string& code : wrapped) EXPECT_EQ(DescribeField(code), "Nominal Length") << code;
   // Only the ends are trimmed, and only bytes 0..32.
   EXPECT_EQ(DescribeField("C2 09"), "Not Defined");
-  EXPECT_EQ(DescribeField("\x7F" "C209"), "Not Defined");
-  EXPECT_EQ(DescribeField("\xC2\xA0" "C209"), "Not Defined");
+  EXPECT_EQ(DescribeField("\x7F"
+                          "C209"),
+            "Not Defined");
+  EXPECT_EQ(DescribeField("\xC2\xA0"
+                          "C209"),
+            "Not Defined");
 }
 
 TEST(DescribeField, NearMissesAreNotDefined) {
   const std::string misses[] = {
-      "c103", "CompanyCode", "CIDNUMBER", "companycode", "C101", "C102", "C201", "C202", "C301", "C302",
-      "C121", "C218", "C317", "C1", "C", "", "   ", "xC103", "C1030", "C103x", "lbl:C103", "#text",
-      "#comment", "#cdata-section", "C2031", "companyCode2", "cidNumbe",
+      "c103",  "CompanyCode",  "CIDNUMBER", "companycode", "C101",     "C102",  "C201",     "C202",
+      "C301",  "C302",         "C121",      "C218",        "C317",     "C1",    "C",        "",
+      "   ",   "xC103",        "C1030",     "C103x",       "lbl:C103", "#text", "#comment", "#cdata-section",
+      "C2031", "companyCode2", "cidNumbe",
   };
   for (const std::string& code : misses) EXPECT_EQ(DescribeField(code), "Not Defined") << code;
 }

@@ -36,9 +36,8 @@ TEST(LabelTree, EveryChildIsAFieldAndCounted) {
       "text<C999>  </C999></label>",
       &reported);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"companyCode - Company Code", "TQ"},  {"c103 - Not Defined", "BLANK"},
-      {"G - Not Defined", "ERROR"},          {"#comment - Not Defined", "note"},
-      {"#text - Not Defined", "text"},       {"C999 - Not Defined", "BLANK"},
+      {"companyCode - Company Code", "TQ"}, {"c103 - Not Defined", "BLANK"}, {"G - Not Defined", "ERROR"},
+      {"#comment - Not Defined", "note"},   {"#text - Not Defined", "text"}, {"C999 - Not Defined", "BLANK"},
   };
   ASSERT_EQ(tree.fieldCount(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

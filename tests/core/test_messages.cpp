@@ -22,7 +22,11 @@ TEST(FirstCharacters, CountsCharactersNotBytes) {
   EXPECT_EQ(tarq::firstCharacters("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 2), "\xE2\x82\xAC\xE2\x82\xAC");
   EXPECT_EQ(tarq::firstCharacters("\xF0\x9F\x98\x80xyz", 2), "\xF0\x9F\x98\x80x");
   // A stray byte, or a sequence cut short, counts as one character.
-  EXPECT_EQ(tarq::firstCharacters("\xFF\xFE" "ab", 3), "\xFF\xFE" "a");
+  EXPECT_EQ(tarq::firstCharacters("\xFF\xFE"
+                                  "ab",
+                                  3),
+            "\xFF\xFE"
+            "a");
   EXPECT_EQ(tarq::firstCharacters("\xE2\x82", 1), "\xE2");
   EXPECT_EQ(tarq::firstCharacters("abc", 40), "abc");
 }
@@ -31,16 +35,11 @@ TEST(WithClosingFullStop, AddsAStopOnlyAfterCharactersThatSortAfterIt) {
   struct Case {
     std::string in, out;
   } table[] = {
-      {"Stream write error", "Stream write error."},
-      {"Ends with a stop.", "Ends with a stop."},
-      {"Ends with a bracket)", "Ends with a bracket)"},
-      {"Ends with a quote\"", "Ends with a quote\""},
-      {"Ends with a slash/", "Ends with a slash/."},
-      {"Ends with a digit 7", "Ends with a digit 7."},
-      {"Ends with a space ", "Ends with a space "},
-      {"Line: 3\r\n", "Line: 3\r\n"},
-      {"Ends in \xC3\xA9", "Ends in \xC3\xA9."},
-      {"", ""},
+      {"Stream write error", "Stream write error."},    {"Ends with a stop.", "Ends with a stop."},
+      {"Ends with a bracket)", "Ends with a bracket)"}, {"Ends with a quote\"", "Ends with a quote\""},
+      {"Ends with a slash/", "Ends with a slash/."},    {"Ends with a digit 7", "Ends with a digit 7."},
+      {"Ends with a space ", "Ends with a space "},     {"Line: 3\r\n", "Line: 3\r\n"},
+      {"Ends in \xC3\xA9", "Ends in \xC3\xA9."},        {"", ""},
   };
   for (const Case& c : table) EXPECT_EQ(tarq::withClosingFullStop(c.in), c.out) << c.in;
 }

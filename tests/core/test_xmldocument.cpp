@@ -134,8 +134,8 @@ TEST(XmlDocument, EncodingComesFromTheDocument) {
   content = parse("\xEF\xBB\xBF<label><C103>caf\xC3\xA9</C103></label>");
   EXPECT_EQ(shown(*content, 0), "caf\xC3\xA9");
   // UTF-16LE with a byte order mark, over several lines and longer than a read.
-  const std::string ascii = "<?xml version='1.0' encoding='UTF-16'?>\n<label>\n" + std::string(9000, ' ') +
-                            "\n<C103>\xE9</C103>\n</label>";
+  const std::string ascii =
+      "<?xml version='1.0' encoding='UTF-16'?>\n<label>\n" + std::string(9000, ' ') + "\n<C103>\xE9</C103>\n</label>";
   std::string utf16("\xFF\xFE", 2);
   for (char c : ascii) {
     utf16.push_back(c);
@@ -226,8 +226,7 @@ TEST(XmlDocument, ByteOrderMarkThatContradictsTheDeclarationFails) {
     utf16.push_back(c);
     utf16.push_back('\0');
   }
-  for (const std::string& text :
-       {std::string("\xEF\xBB\xBF<?xml version='1.0' encoding='iso-8859-1'?><a/>"), utf16}) {
+  for (const std::string& text : {std::string("\xEF\xBB\xBF<?xml version='1.0' encoding='iso-8859-1'?><a/>"), utf16}) {
     const XmlParseError e = failure(text);
     EXPECT_NE(e.reason().find("byte order mark"), std::string::npos) << e.reason();
     EXPECT_EQ(e.line(), 1);

@@ -29,8 +29,8 @@ class Answerer {
   Answerer();
   ~Answerer();
   std::vector<ShownBox> boxes;
-  QStringList dialogs;          // object names of the dialogs shown
-  QStringList answers;          // paths to answer the next dialogs with ("" cancels)
+  QStringList dialogs;  // object names of the dialogs shown
+  QStringList answers;  // paths to answer the next dialogs with ("" cancels)
   std::vector<QFileDialog::AcceptMode> modes;
   std::vector<QStringList> filters;
   std::vector<QFileDialog::Options> options;

@@ -146,11 +146,12 @@ class TestFileCommands : public QObject {
   }
 
   void utf16FileIsShownAndParsed() {
-    open(fixture("u16.xml", utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<label><C103>\xE9t\xE9</C103></label>",
-                                  false)));
+    open(fixture("u16.xml",
+                 utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<label><C103>\xE9t\xE9</C103></label>", false)));
     QVERIFY2(answer->boxes.empty(), qPrintable(lastBox()));
     QCOMPARE(form->Memo1->text(),
-             QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<label><C103>\xC3\xA9t\xC3\xA9</C103></label>"));
+             QString::fromUtf8(
+                 "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<label><C103>\xC3\xA9t\xC3\xA9</C103></label>"));
     QCOMPARE(visibleRows(*form->TreeView),
              QStringList({"+label", "  +C103 - Facility Code", QString::fromUtf8("     \xC3\xA9t\xC3\xA9")}));
   }
@@ -158,11 +159,14 @@ class TestFileCommands : public QObject {
   void openFailuresEmptyThePanesAndParseNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing.xml" << "No such file or directory";
-    QTest::newRow("folder") << "folder" << "file to open is a directory";
+    QTest::newRow("missing") << "missing.xml"
+                             << "No such file or directory";
+    QTest::newRow("folder") << "folder"
+                            << "file to open is a directory";
 #ifdef __linux__
     // Opens, but no byte of it can be read (root included).
-    QTest::newRow("unreadable") << "/proc/self/mem" << "Input/output error";
+    QTest::newRow("unreadable") << "/proc/self/mem"
+                                << "Input/output error";
 #endif
   }
 
@@ -218,7 +222,8 @@ class TestFileCommands : public QObject {
     QTest::keyClicks(form->Memo1, "<!--x-->");
     QTest::keyClick(form->Memo1, Qt::Key_Return);
     saveAs(path("b.xml"));
-    QCOMPARE(readBytes(path("b.xml")), "<!--x-->\r\n" + std::string("<label>\r\n<C103>ABC</C103>\r\n<C105/>\r\n</label>\r\n"));
+    QCOMPARE(readBytes(path("b.xml")),
+             "<!--x-->\r\n" + std::string("<label>\r\n<C103>ABC</C103>\r\n<C105/>\r\n</label>\r\n"));
     QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
     QCOMPARE(count(), QString("2 elements"));
     // An empty editor gives an empty file, replacing the old one without a question.

@@ -27,14 +27,8 @@ const char* const kRecord =
     "  <group><C106>x</C106></group>\r\n  <!-- checked -->\r\n</label>";
 
 const QStringList kRecordRows = {
-    "+label",
-    "  +C103 - Facility Code",
-    "     ABC",
-    "  +C105 - Stamped Year",
-    "     BLANK",
-    "  +group - Not Defined",
-    "     ERROR",
-    "  +#comment - Not Defined",
+    "+label",         "  +C103 - Facility Code", "     ABC",   "  +C105 - Stamped Year",
+    "     BLANK",     "  +group - Not Defined",  "     ERROR", "  +#comment - Not Defined",
     "      checked ",
 };
 
@@ -264,8 +258,7 @@ class TestForm1 : public QObject {
     QCOMPARE(index, 0);
     // Corrected text parses normally again.
     parse("<label><C104>2024</C104></label>");
-    QCOMPARE(visibleRows(*form->TreeView),
-             QStringList({"+label", "  +C104 - Manufactured Timestamp", "     2024"}));
+    QCOMPARE(visibleRows(*form->TreeView), QStringList({"+label", "  +C104 - Manufactured Timestamp", "     2024"}));
   }
 
   void failureLineIsCutAtFortyCharacters() {
@@ -279,7 +272,13 @@ class TestForm1 : public QObject {
 
   void anyTextGivesATreeOrTheErrorBox() {
     const std::string texts[] = {
-        std::string("\0\0\0", 3), "\xFF\xFE\xFD", "<", "<<<<>>>>", "<a>\xC3</a>", "&amp;", "]]>",
+        std::string("\0\0\0", 3),
+        "\xFF\xFE\xFD",
+        "<",
+        "<<<<>>>>",
+        "<a>\xC3</a>",
+        "&amp;",
+        "]]>",
         "<!DOCTYPE a SYSTEM 'http://127.0.0.1:9/x.dtd'><a/>",
     };
     for (const std::string& text : texts) {
@@ -305,9 +304,9 @@ class TestForm1 : public QObject {
       const QAccessible::State state = cell->state();
       rows << cell->text(QAccessible::Name) + (state.expanded ? " [expanded]" : state.expandable ? " [collapsed]" : "");
     }
-    QCOMPARE(rows, QStringList({"label [expanded]", "C103 - Facility Code [collapsed]",
-                                "C105 - Stamped Year [collapsed]", "group - Not Defined [collapsed]",
-                                "#comment - Not Defined [collapsed]"}));
+    QCOMPARE(rows,
+             QStringList({"label [expanded]", "C103 - Facility Code [collapsed]", "C105 - Stamped Year [collapsed]",
+                          "group - Not Defined [collapsed]", "#comment - Not Defined [collapsed]"}));
     for (QWidget* w : {static_cast<QWidget*>(form->buttonParse), static_cast<QWidget*>(form->StatusCount)}) {
       QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
       QVERIFY(control);

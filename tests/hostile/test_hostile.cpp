@@ -116,9 +116,15 @@ struct Expected {
   std::vector<Field> fields;
 };
 
-Expected tree(std::string root, std::vector<Field> fields) { return {{}, false, std::move(root), std::move(fields)}; }
-Expected failure(std::string message) { return {std::move(message), false, {}, {}}; }
-Expected failureStartingWith(std::string prefix) { return {std::move(prefix), true, {}, {}}; }
+Expected tree(std::string root, std::vector<Field> fields) {
+  return {{}, false, std::move(root), std::move(fields)};
+}
+Expected failure(std::string message) {
+  return {std::move(message), false, {}, {}};
+}
+Expected failureStartingWith(std::string prefix) {
+  return {std::move(prefix), true, {}, {}};
+}
 
 // The one JSON line of a run, read back.
 std::optional<JsonRecord> readJsonLine(const std::string& out) {
@@ -207,12 +213,15 @@ std::string utf16WithBom(const std::string& ascii, bool bigEndian) {
 std::string laughsDoctype() {
   std::string doctype = "<!DOCTYPE Label [\n<!ENTITY lol0 \"lol\">\n";
   for (int i = 1; i <= 10; ++i)
-    doctype += "<!ENTITY lol" + std::to_string(i) + " \"" + repeated("&lol" + std::to_string(i - 1) + ";", 10) + "\">\n";
+    doctype +=
+        "<!ENTITY lol" + std::to_string(i) + " \"" + repeated("&lol" + std::to_string(i - 1) + ";", 10) + "\">\n";
   return doctype + "]>\n";  // the document element is on line 14
 }
 
 // One entity of 100 KB: 100,000 references to it are 10 GB when expanded.
-std::string bigEntityDoctype() { return "<!DOCTYPE Label [<!ENTITY big \"" + letters(100 * 1000) + "\">]>\n"; }
+std::string bigEntityDoctype() {
+  return "<!DOCTYPE Label [<!ENTITY big \"" + letters(100 * 1000) + "\">]>\n";
+}
 
 const std::string kBigReferences = repeated("&big;", 100 * 1000);
 
@@ -257,9 +266,13 @@ struct BuiltCase {
   std::function<Expected()> expected;
 };
 
-void PrintTo(const BuiltCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BuiltCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-std::string caseName(const testing::TestParamInfo<BuiltCase>& info) { return info.param.name; }
+std::string caseName(const testing::TestParamInfo<BuiltCase>& info) {
+  return info.param.name;
+}
 
 class BuiltRecord : public HostileRecord, public testing::WithParamInterface<BuiltCase> {
  protected:
@@ -276,7 +289,9 @@ class BuiltRecord : public HostileRecord, public testing::WithParamInterface<Bui
 
 class EntityExpansion : public BuiltRecord {};
 
-TEST_P(EntityExpansion, EndsWithinTheBound) { expectCase(); }
+TEST_P(EntityExpansion, EndsWithinTheBound) {
+  expectCase();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Bombs, EntityExpansion,
@@ -284,15 +299,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Billion laughs in a field: stopped, not expanded.
         BuiltCase{"NestedInContent", [] { return laughsDoctype() + "<Label><C111>&lol10;</C111></Label>\n"; },
                   [] {
-                    return failure("Detected an entity reference loop\r\nLine: 14\r\n"
-                                   "<Label><C111>&lol10;</C111></Label>.");
+                    return failure(
+                        "Detected an entity reference loop\r\nLine: 14\r\n"
+                        "<Label><C111>&lol10;</C111></Label>.");
                   }},
         // libxml2 looks into an entity in an attribute value whatever the options: stopped too.
-        BuiltCase{"NestedInAttribute",
-                  [] { return laughsDoctype() + "<Label a=\"&lol10;\"><C111>x</C111></Label>\n"; },
+        BuiltCase{"NestedInAttribute", [] { return laughsDoctype() + "<Label a=\"&lol10;\"><C111>x</C111></Label>\n"; },
                   [] {
-                    return failure("Detected an entity reference loop\r\nLine: 14\r\n"
-                                   "<Label a=\"&lol10;\"><C111>x</C111></Label.");
+                    return failure(
+                        "Detected an entity reference loop\r\nLine: 14\r\n"
+                        "<Label a=\"&lol10;\"><C111>x</C111></Label.");
                   }},
         // 100,000 references to 100 KB in one field stay references: the field is ERROR.
         BuiltCase{"QuadraticInContent",
@@ -340,7 +356,9 @@ struct ExternalCase {
   Expected expected;
 };
 
-void PrintTo(const ExternalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExternalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 #ifdef __linux__
 // The names of the files in a directory that anything opened or read while it watched.
@@ -389,8 +407,8 @@ class ExternalResources : public HostileRecord, public testing::WithParamInterfa
   }
 
   std::string filled(std::string text) const {
-    const std::pair<std::string, std::string> holes[] = {
-        {"{DIR}", QDir(dir_.path()).absolutePath().toStdString()}, {"{PORT}", std::to_string(listener_.serverPort())}};
+    const std::pair<std::string, std::string> holes[] = {{"{DIR}", QDir(dir_.path()).absolutePath().toStdString()},
+                                                         {"{PORT}", std::to_string(listener_.serverPort())}};
     for (const auto& [hole, value] : holes)
       for (std::size_t at; (at = text.find(hole)) != std::string::npos;) text.replace(at, hole.size(), value);
     return text;
@@ -419,32 +437,36 @@ TEST_P(ExternalResources, AreNeverFetched) {
 const std::string kUnreadReference = "<Label><C111>&ext;</C111>&ext;</Label>\n";
 // A reference in a field makes it ERROR; one among the fields is a field of its own, BLANK.
 const Expected kUnreadReferenceTree = tree("Label", {kC111Error, {"ext", "Not Defined", "BLANK", "blank"}});
-const Expected kExternalInAttribute = failure(
-    "Attribute references external entity 'ext'\r\nLine: 2\r\n<Label a=\"&ext;\"><C111>x</C111></Label>.");
-const Expected kLeakUndeclared =
-    failure("Entity 'leak' not defined\r\nLine: 2\r\n<Label><C111>&leak;</C111></Label>.");
+const Expected kExternalInAttribute =
+    failure("Attribute references external entity 'ext'\r\nLine: 2\r\n<Label a=\"&ext;\"><C111>x</C111></Label>.");
+const Expected kLeakUndeclared = failure("Entity 'leak' not defined\r\nLine: 2\r\n<Label><C111>&leak;</C111></Label>.");
 
 INSTANTIATE_TEST_SUITE_P(
     Entities, ExternalResources,
     testing::Values(
         // General entities in content: every kind of system identifier stays an unread reference.
-        ExternalCase{"FileEntity", "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"file://{DIR}/sentinel.txt\">]>\n" + kUnreadReference,
+        ExternalCase{"FileEntity",
+                     "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"file://{DIR}/sentinel.txt\">]>\n" + kUnreadReference,
                      kUnreadReferenceTree},
-        ExternalCase{"RelativeFileEntity", "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"sentinel.txt\">]>\n" + kUnreadReference,
+        ExternalCase{"RelativeFileEntity",
+                     "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"sentinel.txt\">]>\n" + kUnreadReference,
                      kUnreadReferenceTree},
-        ExternalCase{"HttpEntity",
-                     "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"http://127.0.0.1:{PORT}/sentinel.txt\">]>\n" + kUnreadReference,
-                     kUnreadReferenceTree},
-        ExternalCase{"HttpsEntity",
-                     "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"https://127.0.0.1:{PORT}/sentinel.txt\">]>\n" + kUnreadReference,
-                     kUnreadReferenceTree},
+        ExternalCase{
+            "HttpEntity",
+            "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"http://127.0.0.1:{PORT}/sentinel.txt\">]>\n" + kUnreadReference,
+            kUnreadReferenceTree},
+        ExternalCase{
+            "HttpsEntity",
+            "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"https://127.0.0.1:{PORT}/sentinel.txt\">]>\n" + kUnreadReference,
+            kUnreadReferenceTree},
         ExternalCase{"MissingFileEntity",
                      "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"file://{DIR}/no/such/entity.ent\">]>\n" + kUnreadReference,
                      kUnreadReferenceTree},
-        ExternalCase{"PublicIdentifierEntity",
-                     "<!DOCTYPE Label [<!ENTITY ext PUBLIC \"-//Tarq//Hostile//EN\" \"http://127.0.0.1:{PORT}/p.ent\">]>\n" +
-                         kUnreadReference,
-                     kUnreadReferenceTree},
+        ExternalCase{
+            "PublicIdentifierEntity",
+            "<!DOCTYPE Label [<!ENTITY ext PUBLIC \"-//Tarq//Hostile//EN\" \"http://127.0.0.1:{PORT}/p.ent\">]>\n" +
+                kUnreadReference,
+            kUnreadReferenceTree},
         // In an attribute value an external entity is a fault of the record, reported as such.
         ExternalCase{"FileEntityInAttribute",
                      "<!DOCTYPE Label [<!ENTITY ext SYSTEM \"file://{DIR}/sentinel.txt\">]>\n"
@@ -469,9 +491,10 @@ INSTANTIATE_TEST_SUITE_P(
                      tree("Label", {kC111X})},
         // An external subset is never loaded; with one named, an undeclared entity in content
         // or in an attribute is no fault (it might be declared there).
-        ExternalCase{"FileExternalSubset",
-                     "<!DOCTYPE Label SYSTEM \"file://{DIR}/sentinel.dtd\">\n<Label a=\"&leak;\"><C111>&leak;</C111></Label>\n",
-                     tree("Label", {kC111Error})},
+        ExternalCase{
+            "FileExternalSubset",
+            "<!DOCTYPE Label SYSTEM \"file://{DIR}/sentinel.dtd\">\n<Label a=\"&leak;\"><C111>&leak;</C111></Label>\n",
+            tree("Label", {kC111Error})},
         ExternalCase{"HttpExternalSubset",
                      "<!DOCTYPE Label SYSTEM \"http://127.0.0.1:{PORT}/sentinel.dtd\">\n"
                      "<Label a=\"&leak;\"><C111>&leak;</C111></Label>\n",
@@ -503,23 +526,26 @@ std::string nestedInField(std::size_t levels) {
 
 class Nesting : public BuiltRecord {};
 
-TEST_P(Nesting, EndsWithinTheBound) { expectCase(); }
+TEST_P(Nesting, EndsWithinTheBound) {
+  expectCase();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, Nesting,
-    testing::Values(
-        BuiltCase{"MillionLevels",
-                  [] { return repeated("<a>", 1000 * 1000) + repeated("</a>", 1000 * 1000); },
-                  [] { return failure(kTooDeep + repeated("<a>", 13) + "<."); }},
-        // Never closed: the end of the text comes a million levels down.
-        BuiltCase{"MillionLevelsUnclosed", [] { return repeated("<a>", 1000 * 1000); },
-                  [] { return failure(kTooDeep + repeated("<a>", 13) + "<."); }},
-        BuiltCase{"ThousandLevelsInAField", [] { return nestedInField(1000); },
-                  [] { return failure(kTooDeep + "<Label><C111>" + repeated("<a>", 9) + "."); }},
-        BuiltCase{"DeepestAcceptedInAField", [] { return nestedInField(255); },
-                  [] { return tree("Label", {kC111Error, kC103F1}); }},
-        BuiltCase{"OneLevelTooDeepInAField", [] { return nestedInField(256); },
-                  [] { return failure(kTooDeep + "<Label><C111>" + repeated("<a>", 9) + "."); }}),
+    testing::Values(BuiltCase{"MillionLevels",
+                              [] { return repeated("<a>", 1000 * 1000) + repeated("</a>", 1000 * 1000); },
+                              [] { return failure(kTooDeep + repeated("<a>", 13) + "<."); }},
+                    // Never closed: the end of the text comes a million levels down.
+                    BuiltCase{"MillionLevelsUnclosed", [] { return repeated("<a>", 1000 * 1000); },
+                              [] { return failure(kTooDeep + repeated("<a>", 13) + "<."); }},
+                    BuiltCase{"ThousandLevelsInAField", [] { return nestedInField(1000); },
+                              [] { return failure(kTooDeep + "<Label><C111>" + repeated("<a>", 9) + "."); }},
+                    BuiltCase{"DeepestAcceptedInAField", [] { return nestedInField(255); },
+                              [] {
+                                return tree("Label", {kC111Error, kC103F1});
+                              }},
+                    BuiltCase{"OneLevelTooDeepInAField", [] { return nestedInField(256); },
+                              [] { return failure(kTooDeep + "<Label><C111>" + repeated("<a>", 9) + "."); }}),
     caseName);
 
 // ---------------------------------------------------------------------------------------------
@@ -551,8 +577,7 @@ TEST_F(GigabyteFiles, ShortFaultyLineThenZerosGiveTheParsersMessage) {
 // One byte over: refused before a buffer of its size exists (512 MiB would not hold one).
 TEST_F(GigabyteFiles, OneByteOverTheCapacityIsRefusedUnread) {
   writeSparse(QStringLiteral("over.xml"), "<Label>", tarq::rawtext::kEditorCapacity + 1);
-  expectOutcome(run(QStringLiteral("over.xml"), {512 * kMiB, 20}), "over.xml",
-                failure("Text exceeds memo capacity."));
+  expectOutcome(run(QStringLiteral("over.xml"), {512 * kMiB, 20}), "over.xml", failure("Text exceeds memo capacity."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -564,15 +589,18 @@ constexpr std::size_t kLongLine = 10 * kMiB;
 
 class LongLine : public BuiltRecord {};
 
-TEST_P(LongLine, EndsWithinTheBound) { expectCase(); }
+TEST_P(LongLine, EndsWithinTheBound) {
+  expectCase();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     TenMebibytes, LongLine,
     testing::Values(
         // The value comes through whole: every one of its bytes in its place.
-        BuiltCase{"TextField",
-                  [] { return "<Label><C103>F1</C103><C111>" + letters(kLongLine) + "</C111></Label>"; },
-                  [] { return tree("Label", {kC103F1, {"C111", "Stamped Serial Number", letters(kLongLine), "text"}}); }},
+        BuiltCase{"TextField", [] { return "<Label><C103>F1</C103><C111>" + letters(kLongLine) + "</C111></Label>"; },
+                  [] {
+                    return tree("Label", {kC103F1, {"C111", "Stamped Serial Number", letters(kLongLine), "text"}});
+                  }},
         // A fault at its end: the message still quotes only the line's first 40 characters.
         BuiltCase{"TextFieldWithAMismatchedEnd",
                   [] { return "<Label><C111>" + letters(kLongLine) + "</C112></Label>"; },
@@ -580,15 +608,14 @@ INSTANTIATE_TEST_SUITE_P(
                     return failure("Opening and ending tag mismatch: C111 line 1 and C112\r\nLine: 1\r\n<Label><C111>" +
                                    letters(27) + ".");
                   }},
-        BuiltCase{"CDataField",
-                  [] { return "<Label><C111><![CDATA[" + letters(kLongLine) + "]]></C111></Label>"; },
+        BuiltCase{"CDataField", [] { return "<Label><C111><![CDATA[" + letters(kLongLine) + "]]></C111></Label>"; },
                   [] {
-                    return failure("CData section too big found\r\nLine: 1\r\n<Label><C111><![CDATA[" + letters(18) + ".");
+                    return failure("CData section too big found\r\nLine: 1\r\n<Label><C111><![CDATA[" + letters(18) +
+                                   ".");
                   }},
         BuiltCase{"Comment", [] { return "<Label><!--" + letters(kLongLine) + "--></Label>"; },
                   [] { return failure("Comment too big found\r\nLine: 1\r\n<Label><!--" + letters(29) + "."); }},
-        BuiltCase{"AttributeValue",
-                  [] { return "<Label a=\"" + letters(kLongLine) + "\"><C111>x</C111></Label>"; },
+        BuiltCase{"AttributeValue", [] { return "<Label a=\"" + letters(kLongLine) + "\"><C111>x</C111></Label>"; },
                   [] { return failure("AttValue length too long\r\nLine: 1\r\n<Label a=\"" + letters(30) + "."); }}),
     caseName);
 
@@ -603,18 +630,24 @@ struct BytesCase {
   Expected expected;
 };
 
-void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BytesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Garbage : public HostileRecord, public testing::WithParamInterface<BytesCase> {};
 
-TEST_P(Garbage, EndsWithinTheBound) { expectRecord(GetParam().record, GetParam().expected); }
+TEST_P(Garbage, EndsWithinTheBound) {
+  expectRecord(GetParam().record, GetParam().expected);
+}
 
 const std::string kNoStartTag = "Start tag expected, '<' not found\r\nLine: 1\r\n";
 const std::string kNotUtf8 = "Input is not proper UTF-8, indicate encoding !\r\nBytes: ";
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 // A field holding `bytes` between two letters.
-std::string withBytesInAField(const std::string& bytes) { return "<Label><C111>a" + bytes + "b</C111></Label>"; }
+std::string withBytesInAField(const std::string& bytes) {
+  return "<Label><C111>a" + bytes + "b</C111></Label>";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Garbage,
@@ -656,9 +689,11 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"LoneContinuationBytes", withBytesInAField("\x80\xBF"),
                   failure(kNotUtf8 + "0x80 0xBF 0x62 0x3C\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 2) +
                           "b</C111></Label>.")},
-        BytesCase{"OverlongUnderAUtf8Declaration",
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Label><C111>a\xC0\xAF" "b</C111></Label>",
-                  failure(kNotUtf8 + "0xC0 0xAF 0x62 0x3C\r\nLine: 1\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><L.")},
+        BytesCase{
+            "OverlongUnderAUtf8Declaration",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Label><C111>a\xC0\xAF"
+            "b</C111></Label>",
+            failure(kNotUtf8 + "0xC0 0xAF 0x62 0x3C\r\nLine: 1\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><L.")},
         // UTF-16 of odd length after its BOM: a last byte that completes no code unit, which
         // libxml2 alone would drop, is refused; a last unit cut in half loses its character.
         BytesCase{"Utf16LittleEndianOneByteOver", utf16WithBom("<Label><C111>x</C111></Label>", false) + "A",
@@ -702,7 +737,8 @@ TEST_F(HostileRecord, PathsThatAreNotRecordsGiveTheOpenMessage) {
     std::string message;
   };
   const std::vector<PathCase> cases = {
-      {QStringLiteral("missing.xml"), "Cannot open file \"" + absolutePath("missing.xml") + "\". No such file or directory."},
+      {QStringLiteral("missing.xml"),
+       "Cannot open file \"" + absolutePath("missing.xml") + "\". No such file or directory."},
       {QStringLiteral("folder"), "Cannot open file \"" + absolutePath("folder") + "\". file to open is a directory."},
 #ifdef __linux__
       {QStringLiteral("link.xml"), "Cannot open file \"" + absolutePath("link.xml") + "\". No such file or directory."},

@@ -15,23 +15,23 @@ using tarq::rawtext::test::utf16Bytes;
 using namespace std::string_literals;
 
 struct DetectCase {
-    const char* name;
-    std::string bytes;
-    Encoding expected;
+  const char* name;
+  std::string bytes;
+  Encoding expected;
 };
 
 class DetectEncodingTable : public testing::TestWithParam<DetectCase> {};
 
-TEST_P(DetectEncodingTable, ChoosesTheEncoding)
-{
-    EXPECT_EQ(detectEncoding(GetParam().bytes), GetParam().expected);
+TEST_P(DetectEncodingTable, ChoosesTheEncoding) {
+  EXPECT_EQ(detectEncoding(GetParam().bytes), GetParam().expected);
 }
 
 const std::string kLatin1Declaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
 
-INSTANTIATE_TEST_SUITE_P(Cases, DetectEncodingTable,
-    testing::Values(DetectCase{"Empty", "", Encoding::Utf8},
-        DetectCase{"Ascii", "<a>x</a>\r\n", Encoding::Utf8},
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DetectEncodingTable,
+    testing::Values(
+        DetectCase{"Empty", "", Encoding::Utf8}, DetectCase{"Ascii", "<a>x</a>\r\n", Encoding::Utf8},
         DetectCase{"ValidUtf8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", Encoding::Utf8},
         DetectCase{"Utf8Bom", "\xEF\xBB\xBF<a/>", Encoding::Utf8},
         DetectCase{"NulBytesAreUtf8", "a\0b\0"s, Encoding::Utf8},
@@ -57,24 +57,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, DetectEncodingTable,
         DetectCase{"Utf16LE", utf16Bytes(u"<a>\u03A9\U0001F600</a>", false), Encoding::Utf16LE},
         DetectCase{"Utf16BE", utf16Bytes(u"<a>\u03A9\U0001F600</a>", true), Encoding::Utf16BE},
         DetectCase{"Utf16BomOnly", "\xFF\xFE", Encoding::Utf16LE},
-        DetectCase{"Utf16BomWinsOverDeclaration",
-            utf16Bytes(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", false), Encoding::Utf16LE},
+        DetectCase{"Utf16BomWinsOverDeclaration", utf16Bytes(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", false),
+                   Encoding::Utf16LE},
         DetectCase{"Utf16OddLength", utf16Bytes(u"ab", false) + "c", Encoding::SingleByte},
-        DetectCase{"Utf16LoneHighSurrogate", utf16Bytes(u"a\xD800" "b", false), Encoding::SingleByte},
+        DetectCase{"Utf16LoneHighSurrogate",
+                   utf16Bytes(u"a\xD800"
+                              "b",
+                              false),
+                   Encoding::SingleByte},
         DetectCase{"Utf16LoneLowSurrogate", utf16Bytes(u"a\xDC00", true), Encoding::SingleByte},
         DetectCase{"Utf16HighSurrogateAtEnd", utf16Bytes(u"a\xD83D", true), Encoding::SingleByte}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EncodingName, NamesEachEncoding)
-{
-    const std::pair<Encoding, std::string> table[] = {
-        {Encoding::Utf8, "UTF-8"},
-        {Encoding::SingleByte, "windows-1252"},
-        {Encoding::Utf16LE, "UTF-16LE"},
-        {Encoding::Utf16BE, "UTF-16BE"},
-    };
-    for (const auto& [encoding, name] : table)
-        EXPECT_EQ(encodingName(encoding), name);
+TEST(EncodingName, NamesEachEncoding) {
+  const std::pair<Encoding, std::string> table[] = {
+      {Encoding::Utf8, "UTF-8"},
+      {Encoding::SingleByte, "windows-1252"},
+      {Encoding::Utf16LE, "UTF-16LE"},
+      {Encoding::Utf16BE, "UTF-16BE"},
+  };
+  for (const auto& [encoding, name] : table) EXPECT_EQ(encodingName(encoding), name);
 }
 
 }  // namespace

@@ -17,235 +17,218 @@ using namespace tarq::rawtext;
 using namespace std::string_literals;
 
 class FileTest : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+  QString path(const QString& name) const { return dir_.filePath(name); }
 
-    QString makeFile(const QString& name, const std::string& bytes) const
-    {
-        const QString p = path(name);
-        QFile file(p);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-        return p;
+  QString makeFile(const QString& name, const std::string& bytes) const {
+    const QString p = path(name);
+    QFile file(p);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+    return p;
+  }
+
+  static std::string contents(const QString& p) {
+    QFile file(p);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+  }
+
+  // The beginning every "Cannot open/create file" message for this path shares.
+  static std::string quoted(const char* verb, const QString& p) {
+    return "Cannot "s + verb + " file \"" + QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()).toStdString() +
+           "\". ";
+  }
+
+  template <typename F>
+  static std::string fileErrorOf(F&& f) {
+    try {
+      f();
+    } catch (const FileError& e) {
+      return e.what();
     }
+    return "no FileError";
+  }
 
-    static std::string contents(const QString& p)
-    {
-        QFile file(p);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll().toStdString();
-    }
-
-    // The beginning every "Cannot open/create file" message for this path shares.
-    static std::string quoted(const char* verb, const QString& p)
-    {
-        return "Cannot "s + verb + " file \"" + QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()).toStdString()
-            + "\". ";
-    }
-
-    template<typename F>
-    static std::string fileErrorOf(F&& f)
-    {
-        try {
-            f();
-        } catch (const FileError& e) {
-            return e.what();
-        }
-        return "no FileError";
-    }
-
-    QTemporaryDir dir_;
+  QTemporaryDir dir_;
 };
 
-TEST(FileErrorMessage, TrimsTheReasonAndShowsTheFullPath)
-{
-    const QString absolute = QDir::current().absoluteFilePath("record.txt");
-    const std::string shown = QDir::toNativeSeparators(absolute).toStdString();
-    const struct {
-        FileOperation operation;
-        QString path;
-        QString reason;
-        std::string expected;
-    } table[] = {
-        {FileOperation::Open, absolute, "No such file or directory", "Cannot open file \"" + shown + "\". No such file or directory"},
-        {FileOperation::Open, "record.txt", "Access is denied.\r\n", "Cannot open file \"" + shown + "\". Access is denied"},
-        {FileOperation::Create, absolute, "Disk full. . \n", "Cannot create file \"" + shown + "\". Disk full"},
-        {FileOperation::Create, absolute, " .", "Cannot create file \"" + shown + "\"."},
-    };
-    for (const auto& row : table)
-        EXPECT_EQ(fileErrorMessage(row.operation, row.path, row.reason), row.expected) << row.reason.toStdString();
+TEST(FileErrorMessage, TrimsTheReasonAndShowsTheFullPath) {
+  const QString absolute = QDir::current().absoluteFilePath("record.txt");
+  const std::string shown = QDir::toNativeSeparators(absolute).toStdString();
+  const struct {
+    FileOperation operation;
+    QString path;
+    QString reason;
+    std::string expected;
+  } table[] = {
+      {FileOperation::Open, absolute, "No such file or directory",
+       "Cannot open file \"" + shown + "\". No such file or directory"},
+      {FileOperation::Open, "record.txt", "Access is denied.\r\n",
+       "Cannot open file \"" + shown + "\". Access is denied"},
+      {FileOperation::Create, absolute, "Disk full. . \n", "Cannot create file \"" + shown + "\". Disk full"},
+      {FileOperation::Create, absolute, " .", "Cannot create file \"" + shown + "\"."},
+  };
+  for (const auto& row : table)
+    EXPECT_EQ(fileErrorMessage(row.operation, row.path, row.reason), row.expected) << row.reason.toStdString();
 }
 
-TEST_F(FileTest, ReadsEveryByte)
-{
+TEST_F(FileTest, ReadsEveryByte) {
+  std::string bytes;
+  for (int i = 0; i < 70000; ++i)  // longer than one read piece
+    bytes += static_cast<char>(i * 7);
+  EXPECT_EQ(readFileBytes(makeFile("all.bin", bytes), kEditorCapacity), bytes);
+  EXPECT_EQ(readFileBytes(makeFile("empty.txt", ""), kEditorCapacity), "");
+}
+
+TEST_F(FileTest, MissingFileCannotBeOpened) {
+  const QString missing = path("missing.txt");
+  QFile probe(missing);
+  ASSERT_FALSE(probe.open(QIODevice::ReadOnly));
+  const std::string reason = probe.errorString().toStdString();
+  EXPECT_EQ(fileErrorOf([&] { readFileBytes(missing, kEditorCapacity); }), quoted("open", missing) + reason);
+}
+
+TEST_F(FileTest, DirectoryCannotBeOpened) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+  const QString folder = path("folder");
+  const std::string message = fileErrorOf([&] { readFileBytes(folder, kEditorCapacity); });
+  const std::string prefix = quoted("open", folder);
+  ASSERT_EQ(message.substr(0, prefix.size()), prefix) << message;
+  EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+  EXPECT_NE(message.back(), '.');
+  EXPECT_THROW(loadEditorText(folder), FileError);
+}
+
+TEST_F(FileTest, CapacityIsCheckedAgainstFileAndEditorText) {
+  const struct {
+    const char* name;
     std::string bytes;
-    for (int i = 0; i < 70000; ++i)  // longer than one read piece
-        bytes += static_cast<char>(i * 7);
-    EXPECT_EQ(readFileBytes(makeFile("all.bin", bytes), kEditorCapacity), bytes);
-    EXPECT_EQ(readFileBytes(makeFile("empty.txt", ""), kEditorCapacity), "");
-}
-
-TEST_F(FileTest, MissingFileCannotBeOpened)
-{
-    const QString missing = path("missing.txt");
-    QFile probe(missing);
-    ASSERT_FALSE(probe.open(QIODevice::ReadOnly));
-    const std::string reason = probe.errorString().toStdString();
-    EXPECT_EQ(fileErrorOf([&] { readFileBytes(missing, kEditorCapacity); }), quoted("open", missing) + reason);
-}
-
-TEST_F(FileTest, DirectoryCannotBeOpened)
-{
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
-    const QString folder = path("folder");
-    const std::string message = fileErrorOf([&] { readFileBytes(folder, kEditorCapacity); });
-    const std::string prefix = quoted("open", folder);
-    ASSERT_EQ(message.substr(0, prefix.size()), prefix) << message;
-    EXPECT_GT(message.size(), prefix.size()) << "no reason given";
-    EXPECT_NE(message.back(), '.');
-    EXPECT_THROW(loadEditorText(folder), FileError);
-}
-
-TEST_F(FileTest, CapacityIsCheckedAgainstFileAndEditorText)
-{
-    const struct {
-        const char* name;
-        std::string bytes;
-        qint64 capacity;
-        bool fits;
-    } table[] = {
-        {"exact", "0123456789", 10, true},
-        {"one over", "0123456789", 9, false},
-        {"breaks grow past capacity", "a\nb\n", 5, false},
-        {"breaks fit", "a\nb\n", 6, true},
-        {"windows-1252 grows as UTF-8", "\xE9\xE9", 3, false},
-        {"empty", "", 0, true},
-    };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.name);
-        const QString p = makeFile("capacity.txt", row.bytes);
-        if (row.fits)
-            EXPECT_NO_THROW(loadEditorText(p, row.capacity));
-        else
-            EXPECT_EQ(fileErrorOf([&] { loadEditorText(p, row.capacity); }), "Text exceeds memo capacity");
-    }
-    EXPECT_EQ(fileErrorOf([&] { readFileBytes(makeFile("big.txt", "0123456789"), 9); }), "Text exceeds memo capacity");
+    qint64 capacity;
+    bool fits;
+  } table[] = {
+      {"exact", "0123456789", 10, true},
+      {"one over", "0123456789", 9, false},
+      {"breaks grow past capacity", "a\nb\n", 5, false},
+      {"breaks fit", "a\nb\n", 6, true},
+      {"windows-1252 grows as UTF-8", "\xE9\xE9", 3, false},
+      {"empty", "", 0, true},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    const QString p = makeFile("capacity.txt", row.bytes);
+    if (row.fits)
+      EXPECT_NO_THROW(loadEditorText(p, row.capacity));
+    else
+      EXPECT_EQ(fileErrorOf([&] { loadEditorText(p, row.capacity); }), "Text exceeds memo capacity");
+  }
+  EXPECT_EQ(fileErrorOf([&] { readFileBytes(makeFile("big.txt", "0123456789"), 9); }), "Text exceeds memo capacity");
 }
 
 #ifdef Q_OS_LINUX
 // /proc files report size 0 yet hold text: the capacity must hold while reading, not only
 // against the size taken at open.
-TEST(ReadFileBytes, FileWithoutSizeIsReadAndLimited)
-{
-    ASSERT_EQ(QFileInfo("/proc/self/status").size(), 0);
-    EXPECT_NE(readFileBytes("/proc/self/status", kEditorCapacity).find("Name:"), std::string::npos);
-    EXPECT_THROW(readFileBytes("/proc/self/status", 10), FileError);
+TEST(ReadFileBytes, FileWithoutSizeIsReadAndLimited) {
+  ASSERT_EQ(QFileInfo("/proc/self/status").size(), 0);
+  EXPECT_NE(readFileBytes("/proc/self/status", kEditorCapacity).find("Name:"), std::string::npos);
+  EXPECT_THROW(readFileBytes("/proc/self/status", 10), FileError);
 }
 #endif
 
-TEST_F(FileTest, LoadEditorTextConverts)
-{
-    const QString p = makeFile("latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n\xE9");
-    const EditorText text = loadEditorText(p);
-    EXPECT_EQ(text.encoding, Encoding::SingleByte);
-    EXPECT_EQ(text.utf8, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n\u00E9");
+TEST_F(FileTest, LoadEditorTextConverts) {
+  const QString p = makeFile("latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n\xE9");
+  const EditorText text = loadEditorText(p);
+  EXPECT_EQ(text.encoding, Encoding::SingleByte);
+  EXPECT_EQ(text.utf8, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n\u00E9");
 }
 
-TEST_F(FileTest, WritesExactlyTheBytes)
-{
+TEST_F(FileTest, WritesExactlyTheBytes) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  bytes += "\r\n\n\r\0"s;
+  const struct {
+    const char* name;
     std::string bytes;
-    for (int b = 0; b < 256; ++b)
-        bytes += static_cast<char>(b);
-    bytes += "\r\n\n\r\0"s;
-    const struct {
-        const char* name;
-        std::string bytes;
-    } table[] = {{"every byte", bytes}, {"empty", ""}};
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.name);
-        const QString p = path("new.bin");
-        QFile::remove(p);
-        writeFileBytes(p, row.bytes);
-        EXPECT_EQ(contents(p), row.bytes);
-    }
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"new.bin"}) << "temporary file left";
+  } table[] = {{"every byte", bytes}, {"empty", ""}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    const QString p = path("new.bin");
+    QFile::remove(p);
+    writeFileBytes(p, row.bytes);
+    EXPECT_EQ(contents(p), row.bytes);
+  }
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"new.bin"}) << "temporary file left";
 }
 
-TEST_F(FileTest, ReplacingKeepsPermissions)
-{
-    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther;
-    const QString p = makeFile("old.txt", "old contents that are longer");
-    ASSERT_TRUE(QFile::setPermissions(p, permissions));
-    const QFile::Permissions before = QFileInfo(p).permissions();
+TEST_F(FileTest, ReplacingKeepsPermissions) {
+  const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther;
+  const QString p = makeFile("old.txt", "old contents that are longer");
+  ASSERT_TRUE(QFile::setPermissions(p, permissions));
+  const QFile::Permissions before = QFileInfo(p).permissions();
 
-    writeFileBytes(p, "new");
-    EXPECT_EQ(contents(p), "new");
-    EXPECT_EQ(QFileInfo(p).permissions(), before);
+  writeFileBytes(p, "new");
+  EXPECT_EQ(contents(p), "new");
+  EXPECT_EQ(QFileInfo(p).permissions(), before);
 
-    writeFileBytes(p, "");
-    EXPECT_EQ(QFileInfo(p).size(), 0);
+  writeFileBytes(p, "");
+  EXPECT_EQ(QFileInfo(p).size(), 0);
 }
 
-TEST_F(FileTest, UncreatablePathIsRefused)
-{
-    // A folder in the way must be refused and left alone, not replaced.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
-    for (const QString& p : {path("no such folder/record.txt"), path("folder")}) {
-        const std::string message = fileErrorOf([&] { writeFileBytes(p, "x"); });
-        const std::string prefix = quoted("create", p);
-        ASSERT_EQ(message.substr(0, prefix.size()), prefix) << message;
-        EXPECT_GT(message.size(), prefix.size()) << "no reason given";
-    }
-    EXPECT_TRUE(QFileInfo(path("folder")).isDir());
+TEST_F(FileTest, UncreatablePathIsRefused) {
+  // A folder in the way must be refused and left alone, not replaced.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+  for (const QString& p : {path("no such folder/record.txt"), path("folder")}) {
+    const std::string message = fileErrorOf([&] { writeFileBytes(p, "x"); });
+    const std::string prefix = quoted("create", p);
+    ASSERT_EQ(message.substr(0, prefix.size()), prefix) << message;
+    EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+  }
+  EXPECT_TRUE(QFileInfo(path("folder")).isDir());
 }
 
 // A device that takes at most `perCall` bytes a write and, once `limit` bytes are in, answers
 // every write with `whenFull` (-1 for an error, 0 for a write that took nothing).
 class LimitedDevice : public QIODevice {
-public:
-    LimitedDevice(qint64 perCall, qint64 limit, qint64 whenFull = -1)
-        : perCall_(perCall), limit_(limit), whenFull_(whenFull)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    std::string written;
+ public:
+  LimitedDevice(qint64 perCall, qint64 limit, qint64 whenFull = -1)
+      : perCall_(perCall), limit_(limit), whenFull_(whenFull) {
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+  std::string written;
 
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        const qint64 n = std::min({size, perCall_, limit_ - qint64(written.size())});
-        if (n <= 0)
-            return whenFull_;
-        written.append(data, std::size_t(n));
-        return n;
-    }
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    const qint64 n = std::min({size, perCall_, limit_ - qint64(written.size())});
+    if (n <= 0) return whenFull_;
+    written.append(data, std::size_t(n));
+    return n;
+  }
 
-private:
-    qint64 perCall_;
-    qint64 limit_;
-    qint64 whenFull_;
+ private:
+  qint64 perCall_;
+  qint64 limit_;
+  qint64 whenFull_;
 };
 
-TEST(WriteAll, FinishesShortWritesAndReportsFailure)
-{
-    const std::string bytes = "0123456789abcdef";
-    LimitedDevice trickle(3, 1000);
-    writeAll(trickle, bytes);
-    EXPECT_EQ(trickle.written, bytes);
+TEST(WriteAll, FinishesShortWritesAndReportsFailure) {
+  const std::string bytes = "0123456789abcdef";
+  LimitedDevice trickle(3, 1000);
+  writeAll(trickle, bytes);
+  EXPECT_EQ(trickle.written, bytes);
 
-    for (const qint64 whenFull : {qint64(-1), qint64(0)}) {
-        SCOPED_TRACE(whenFull);
-        LimitedDevice full(100, 10, whenFull);
-        try {
-            writeAll(full, bytes);
-            ADD_FAILURE() << "short write accepted";
-        } catch (const FileError& e) {
-            EXPECT_STREQ(e.what(), "Stream write error");
-        }
+  for (const qint64 whenFull : {qint64(-1), qint64(0)}) {
+    SCOPED_TRACE(whenFull);
+    LimitedDevice full(100, 10, whenFull);
+    try {
+      writeAll(full, bytes);
+      ADD_FAILURE() << "short write accepted";
+    } catch (const FileError& e) {
+      EXPECT_STREQ(e.what(), "Stream write error");
     }
+  }
 }
 
 }  // namespace
