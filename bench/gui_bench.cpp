@@ -37,9 +37,7 @@ double millis(Action action) {
   return timer.nsecsElapsed() / 1e6;
 }
 
-void print(const char* name, double value) {
-  std::printf("%s %.3f\n", name, value);
-}
+void print(const char* name, double value) { std::printf("%s %.3f\n", name, value); }
 
 }  // namespace
 

@@ -63,13 +63,9 @@ constexpr std::array<Entry, 49> kFields{{
 
 constexpr std::string_view kNotDefined = "Not Defined";
 
-constexpr bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr bool isTrimmed(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
+constexpr bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && isTrimmed(s.front())) s.remove_prefix(1);

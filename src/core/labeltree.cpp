@@ -7,13 +7,9 @@
 
 namespace tarq {
 
-std::string_view LabelTree::rootCaption() const {
-  return content_ ? content_->rootName() : std::string_view();
-}
+std::string_view LabelTree::rootCaption() const { return content_ ? content_->rootName() : std::string_view(); }
 
-std::string_view LabelTree::fieldName(std::size_t i) const {
-  return content_->name(fields_[i].child);
-}
+std::string_view LabelTree::fieldName(std::size_t i) const { return content_->name(fields_[i].child); }
 
 std::string LabelTree::fieldCaption(std::size_t i) const {
   const std::string_view name = fieldName(i);

@@ -38,8 +38,6 @@ QString chooseFileToSave(QWidget* parent) {
   return choose(dialog, {"XML (*.xml)", "All Files (*.*)"});
 }
 
-void setFileDialogHook(std::function<QString(QFileDialog&)> newHook) {
-  hook() = std::move(newHook);
-}
+void setFileDialogHook(std::function<QString(QFileDialog&)> newHook) { hook() = std::move(newHook); }
 
 }  // namespace tarq::gui

@@ -257,13 +257,9 @@ void TForm1::runCommand(Command command) {
   }
 }
 
-void TForm1::FormCreate() {
-  LabelDocument = std::make_shared<tarq::XmlDocument>();
-}
+void TForm1::FormCreate() { LabelDocument = std::make_shared<tarq::XmlDocument>(); }
 
-void TForm1::FormClose() {
-  LabelDocument.reset();
-}
+void TForm1::FormClose() { LabelDocument.reset(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
@@ -295,9 +291,7 @@ void TForm1::buttonClearClick() {
   Memo1->setFocus();
 }
 
-void TForm1::buttonExpandTreeClick() {
-  TreeView->expandAll();
-}
+void TForm1::buttonExpandTreeClick() { TreeView->expandAll(); }
 
 void TForm1::buttonCollapseClick() {
   // Every node but the first is collapsed alone. Folding all of them at once and
@@ -330,9 +324,7 @@ void TForm1::menuSaveAsClick() {
   tarq::rawtext::writeFileBytes(path, raw.bytes());
 }
 
-void TForm1::mnuExitClick() {
-  close();
-}
+void TForm1::mnuExitClick() { close(); }
 
 void TForm1::About1Click() {}
 

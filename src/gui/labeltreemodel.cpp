@@ -3,9 +3,7 @@
 namespace tarq::gui {
 namespace {
 
-QString fromUtf8(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -75,13 +73,9 @@ int LabelTreeModel::rowCount(const QModelIndex& parent) const {
   return 0;
 }
 
-int LabelTreeModel::columnCount(const QModelIndex&) const {
-  return 1;
-}
+int LabelTreeModel::columnCount(const QModelIndex&) const { return 1; }
 
-bool LabelTreeModel::hasChildren(const QModelIndex& parent) const {
-  return rowCount(parent) > 0;
-}
+bool LabelTreeModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
 
 QString LabelTreeModel::caption(quintptr id) const {
   switch (levelOf(id)) {

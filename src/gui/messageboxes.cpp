@@ -47,8 +47,6 @@ void showErrorBox(QWidget* parent, const std::string& utf8Message) {
   run(box);
 }
 
-void setMessageBoxHook(std::function<void(QMessageBox&)> newHook) {
-  hook() = std::move(newHook);
-}
+void setMessageBoxHook(std::function<void(QMessageBox&)> newHook) { hook() = std::move(newHook); }
 
 }  // namespace tarq::gui

@@ -59,13 +59,9 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   setWrapMode(wrap);
 }
 
-void RawTextEditor::clearText() {
-  setEditorText(rawtext::EditorText{});
-}
+void RawTextEditor::clearText() { setEditorText(rawtext::EditorText{}); }
 
-bool RawTextEditor::isEmptyText() const {
-  return SendScintilla(SCI_GETLENGTH) == 0;
-}
+bool RawTextEditor::isEmptyText() const { return SendScintilla(SCI_GETLENGTH) == 0; }
 
 void RawTextEditor::revealLine(int line) {
   const int index = std::max(line, 1) - 1;

@@ -21,9 +21,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  //
 };
 
-char32_t singleByteCodePoint(Byte b) {
-  return b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b;
-}
+char32_t singleByteCodePoint(Byte b) { return b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b; }
 
 // -1 when the code point has no byte.
 int singleByteOf(char32_t cp) {
@@ -32,9 +30,7 @@ int singleByteOf(char32_t cp) {
   return it == kHighControls.end() ? -1 : static_cast<int>(0x80 + (it - kHighControls.begin()));
 }
 
-int utf8Length(char32_t cp) {
-  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-}
+int utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
 
 char* putUtf8(char32_t cp, char* out) {
   if (cp < 0x80) {
@@ -55,9 +51,7 @@ char* putUtf8(char32_t cp, char* out) {
   return out;
 }
 
-bool isContinuation(Byte b) {
-  return (b & 0xC0) == 0x80;
-}
+bool isContinuation(Byte b) { return (b & 0xC0) == 0x80; }
 
 // Length of the well-formed sequence at p (no overlongs, surrogates or code points past
 // U+10FFFF), or 0 when p does not start one.
@@ -102,9 +96,7 @@ const Byte* skipAscii(const Byte* p, const Byte* end) {
   return p;
 }
 
-std::int64_t lineAt(const Byte* begin, const Byte* at) {
-  return 1 + std::count(begin, at, Byte('\n'));
-}
+std::int64_t lineAt(const Byte* begin, const Byte* at) { return 1 + std::count(begin, at, Byte('\n')); }
 
 [[noreturn]] void throwInvalidByte(const Byte* begin, const Byte* at, Encoding encoding) {
   throw UnencodableText(lineAt(begin, at), UnencodableText::Kind::InvalidByte, *at, encoding);
@@ -114,13 +106,9 @@ char16_t unitAt(const Byte* p, bool bigEndian) {
   return bigEndian ? char16_t((p[0] << 8) | p[1]) : char16_t((p[1] << 8) | p[0]);
 }
 
-bool isHighSurrogate(char16_t u) {
-  return u >= 0xD800 && u <= 0xDBFF;
-}
+bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 
-bool isLowSurrogate(char16_t u) {
-  return u >= 0xDC00 && u <= 0xDFFF;
-}
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 void putUnit(char16_t u, char*& out, bool bigEndian) {
   const char high = static_cast<char>(u >> 8);
@@ -129,9 +117,7 @@ void putUnit(char16_t u, char*& out, bool bigEndian) {
   *out++ = bigEndian ? low : high;
 }
 
-const Byte* bytesOf(std::string_view s) {
-  return reinterpret_cast<const Byte*>(s.data());
-}
+const Byte* bytesOf(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
 
 }  // namespace
 

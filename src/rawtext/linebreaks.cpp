@@ -29,9 +29,7 @@ class BreakFinder {
   const char* lf_;
 };
 
-bool isCrLf(const char* p, const char* end) {
-  return *p == '\r' && p + 1 != end && p[1] == '\n';
-}
+bool isCrLf(const char* p, const char* end) { return *p == '\r' && p + 1 != end && p[1] == '\n'; }
 
 }  // namespace
 

@@ -116,9 +116,7 @@ struct TreeCase {
   std::vector<Field> fields;
 };
 
-void PrintTo(const TreeCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 
 class LabelDumpTree : public LabelDump, public testing::WithParamInterface<TreeCase> {};
 
@@ -234,9 +232,7 @@ struct FailureCase {
   std::string message;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class LabelDumpFailure : public LabelDump, public testing::WithParamInterface<FailureCase> {};
 
@@ -399,9 +395,7 @@ struct UsageCase {
   QStringList arguments;
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class LabelDumpUsage : public LabelDump, public testing::WithParamInterface<UsageCase> {};
 

@@ -37,9 +37,7 @@ void typeText(QWidget* widget, const QString& text) {
   QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
 }
 
-std::string editorBytes(const tarq::gui::RawTextEditor& memo) {
-  return std::string(memo.rawBytes().bytes());
-}
+std::string editorBytes(const tarq::gui::RawTextEditor& memo) { return std::string(memo.rawBytes().bytes()); }
 
 void setEditorBytes(tarq::gui::RawTextEditor& memo, const std::string& utf8) {
   memo.setEditorText(tarq::rawtext::EditorText{utf8, tarq::rawtext::Encoding::Utf8});

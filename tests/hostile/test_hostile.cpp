@@ -116,15 +116,9 @@ struct Expected {
   std::vector<Field> fields;
 };
 
-Expected tree(std::string root, std::vector<Field> fields) {
-  return {{}, false, std::move(root), std::move(fields)};
-}
-Expected failure(std::string message) {
-  return {std::move(message), false, {}, {}};
-}
-Expected failureStartingWith(std::string prefix) {
-  return {std::move(prefix), true, {}, {}};
-}
+Expected tree(std::string root, std::vector<Field> fields) { return {{}, false, std::move(root), std::move(fields)}; }
+Expected failure(std::string message) { return {std::move(message), false, {}, {}}; }
+Expected failureStartingWith(std::string prefix) { return {std::move(prefix), true, {}, {}}; }
 
 // The one JSON line of a run, read back.
 std::optional<JsonRecord> readJsonLine(const std::string& out) {
@@ -219,9 +213,7 @@ std::string laughsDoctype() {
 }
 
 // One entity of 100 KB: 100,000 references to it are 10 GB when expanded.
-std::string bigEntityDoctype() {
-  return "<!DOCTYPE Label [<!ENTITY big \"" + letters(100 * 1000) + "\">]>\n";
-}
+std::string bigEntityDoctype() { return "<!DOCTYPE Label [<!ENTITY big \"" + letters(100 * 1000) + "\">]>\n"; }
 
 const std::string kBigReferences = repeated("&big;", 100 * 1000);
 
@@ -266,13 +258,9 @@ struct BuiltCase {
   std::function<Expected()> expected;
 };
 
-void PrintTo(const BuiltCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const BuiltCase& c, std::ostream* os) { *os << c.name; }
 
-std::string caseName(const testing::TestParamInfo<BuiltCase>& info) {
-  return info.param.name;
-}
+std::string caseName(const testing::TestParamInfo<BuiltCase>& info) { return info.param.name; }
 
 class BuiltRecord : public HostileRecord, public testing::WithParamInterface<BuiltCase> {
  protected:
@@ -289,9 +277,7 @@ class BuiltRecord : public HostileRecord, public testing::WithParamInterface<Bui
 
 class EntityExpansion : public BuiltRecord {};
 
-TEST_P(EntityExpansion, EndsWithinTheBound) {
-  expectCase();
-}
+TEST_P(EntityExpansion, EndsWithinTheBound) { expectCase(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Bombs, EntityExpansion,
@@ -356,9 +342,7 @@ struct ExternalCase {
   Expected expected;
 };
 
-void PrintTo(const ExternalCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const ExternalCase& c, std::ostream* os) { *os << c.name; }
 
 #ifdef __linux__
 // The names of the files in a directory that anything opened or read while it watched.
@@ -526,9 +510,7 @@ std::string nestedInField(std::size_t levels) {
 
 class Nesting : public BuiltRecord {};
 
-TEST_P(Nesting, EndsWithinTheBound) {
-  expectCase();
-}
+TEST_P(Nesting, EndsWithinTheBound) { expectCase(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, Nesting,
@@ -589,9 +571,7 @@ constexpr std::size_t kLongLine = 10 * kMiB;
 
 class LongLine : public BuiltRecord {};
 
-TEST_P(LongLine, EndsWithinTheBound) {
-  expectCase();
-}
+TEST_P(LongLine, EndsWithinTheBound) { expectCase(); }
 
 INSTANTIATE_TEST_SUITE_P(
     TenMebibytes, LongLine,
@@ -630,24 +610,18 @@ struct BytesCase {
   Expected expected;
 };
 
-void PrintTo(const BytesCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
 
 class Garbage : public HostileRecord, public testing::WithParamInterface<BytesCase> {};
 
-TEST_P(Garbage, EndsWithinTheBound) {
-  expectRecord(GetParam().record, GetParam().expected);
-}
+TEST_P(Garbage, EndsWithinTheBound) { expectRecord(GetParam().record, GetParam().expected); }
 
 const std::string kNoStartTag = "Start tag expected, '<' not found\r\nLine: 1\r\n";
 const std::string kNotUtf8 = "Input is not proper UTF-8, indicate encoding !\r\nBytes: ";
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 // A field holding `bytes` between two letters.
-std::string withBytesInAField(const std::string& bytes) {
-  return "<Label><C111>a" + bytes + "b</C111></Label>";
-}
+std::string withBytesInAField(const std::string& bytes) { return "<Label><C111>a" + bytes + "b</C111></Label>"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Garbage,

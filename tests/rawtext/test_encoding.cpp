@@ -22,9 +22,7 @@ struct DetectCase {
 
 class DetectEncodingTable : public testing::TestWithParam<DetectCase> {};
 
-TEST_P(DetectEncodingTable, ChoosesTheEncoding) {
-  EXPECT_EQ(detectEncoding(GetParam().bytes), GetParam().expected);
-}
+TEST_P(DetectEncodingTable, ChoosesTheEncoding) { EXPECT_EQ(detectEncoding(GetParam().bytes), GetParam().expected); }
 
 const std::string kLatin1Declaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
 

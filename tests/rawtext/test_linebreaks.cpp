@@ -35,9 +35,7 @@ struct BreakCase {
 
 class LineBreakTable : public testing::TestWithParam<BreakCase> {};
 
-TEST_P(LineBreakTable, GivesCrLfOnly) {
-  EXPECT_EQ(normalizeLineBreaks(GetParam().input), GetParam().expected);
-}
+TEST_P(LineBreakTable, GivesCrLfOnly) { EXPECT_EQ(normalizeLineBreaks(GetParam().input), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineBreakTable,

@@ -35,12 +35,8 @@ std::string utf16Bytes(const std::u16string& units, bool bigEndian, bool withBom
   return out;
 }
 
-std::string referenceLineBreaks(const std::string& bytes) {
-  return applyRule(bytes);
-}
+std::string referenceLineBreaks(const std::string& bytes) { return applyRule(bytes); }
 
-std::u16string referenceLineBreaks(const std::u16string& units) {
-  return applyRule(units);
-}
+std::u16string referenceLineBreaks(const std::u16string& units) { return applyRule(units); }
 
 }  // namespace tarq::rawtext::test
