@@ -153,9 +153,10 @@ def main():
     xvfb = None
     env = dict(os.environ)
     if "DISPLAY" not in env:
-        env["DISPLAY"] = ":97"
-        xvfb = subprocess.Popen(["Xvfb", ":97", "-screen", "0", "1024x768x24"], stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        # A display of its own, on a number Xvfb picks and reports.
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        env["DISPLAY"] = ":" + xvfb.stdout.readline().decode().strip()
     env.pop("QT_QPA_PLATFORM", None)
     try:
         ours, theirs = [], []
@@ -165,7 +166,8 @@ def main():
         table.add("start until the window is mapped (Xvfb)", median(ours), median(theirs), "s", 1.3)
     finally:
         if xvfb:
-            xvfb.kill()
+            xvfb.terminate()  # a killed Xvfb leaves its lock file behind
+            xvfb.wait()
 
     print(f"{os.uname().nodename}, {os.cpu_count()} cores, {time.strftime('%Y-%m-%d')}, "
           f"{args.repeat} runs each; record of {args.fields} fields, {os.path.getsize(big) / 1e6:.1f} MB\n")
