@@ -90,7 +90,6 @@ class XmlDocument {
   // Parses the bytes (encoding from the BOM or declaration, UTF-8 otherwise). Replaces
   // what the document held; on failure it holds nothing and XmlParseError is thrown.
   void loadFromBytes(std::string_view bytes);
-  void clear() { content_.reset(); }
 
   bool isEmpty() const { return content_ == nullptr; }
   // Shared with whoever shows it; null when the document is empty.

@@ -160,22 +160,38 @@ std::string sourceLine(std::string_view bytes, const std::string& encoderName, i
   return LineDecoder(bytes, encoderName).line(line);
 }
 
+std::string_view declaredEncodingOf(std::string_view text) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  auto isNameChar = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == ':';
+  };
+  if (text.substr(0, 3) == kUtf8Bom) text.remove_prefix(3);
+  if (text.substr(0, 5) != "<?xml" || text.size() < 6 || !isSpace(text[5])) return {};
+  std::size_t i = 5;
+  auto skipSpace = [&] {
+    while (i < text.size() && isSpace(text[i])) ++i;
+  };
+  for (;;) {
+    skipSpace();
+    const std::size_t nameStart = i;
+    while (i < text.size() && isNameChar(text[i])) ++i;
+    if (i == nameStart) return {};  // "?>" or garbage: no encoding attribute
+    const std::string_view name = text.substr(nameStart, i - nameStart);
+    skipSpace();
+    if (i >= text.size() || text[i] != '=') return {};
+    ++i;
+    skipSpace();
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return {};
+    const std::size_t close = text.find(text[i], i + 1);
+    if (close == std::string_view::npos) return {};
+    if (name == "encoding") return text.substr(i + 1, close - i - 1);
+    i = close + 1;
+  }
+}
+
 std::string declaredEncoding(std::string_view bytes) {
-  const std::string decl = declarationAscii(bytes);
-  if (decl.rfind("<?xml", 0) != 0 || decl.size() < 6 || !std::isspace(static_cast<unsigned char>(decl[5])))
-    return std::string();
-  const std::size_t key = decl.find("encoding");
-  if (key == std::string::npos) return std::string();
-  std::size_t i = key + 8;
-  while (i < decl.size() && std::isspace(static_cast<unsigned char>(decl[i]))) ++i;
-  if (i >= decl.size() || decl[i] != '=') return std::string();
-  ++i;
-  while (i < decl.size() && std::isspace(static_cast<unsigned char>(decl[i]))) ++i;
-  if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) return std::string();
-  const char quote = decl[i++];
-  const std::size_t end = decl.find(quote, i);
-  if (end == std::string::npos) return std::string();
-  return decl.substr(i, end - i);
+  return std::string(declaredEncodingOf(declarationAscii(bytes)));
 }
 
 }  // namespace tarq

@@ -36,7 +36,6 @@ class RawTextEditor : public QsciScintilla {
   // Empties the text; typed text is UTF-8 again.
   void clearText();
   bool isEmptyText() const;
-  rawtext::Encoding encoding() const { return encoding_; }
   // Puts the cursor at the start of a 1-based line and scrolls it into view.
   void revealLine(int line);
 
