@@ -31,15 +31,21 @@ XmlParseError failure(const std::string& text) {
   return XmlParseError("", 0, "");
 }
 
-// The value as the tree shows it: the text, "BLANK" for null, "ERROR" when it fails.
+// The value as the tree shows it: the text, "BLANK" for none, "ERROR" for markup.
 std::string shown(const XmlContent& content, std::size_t i) {
-  try {
-    const std::optional<std::string_view> v = content.value(i);
-    return v ? std::string(*v) : "BLANK";
-  } catch (const tarq::XmlValueError& e) {
-    EXPECT_STREQ(e.what(), "Element does not contain a single text node");
-    return "ERROR";
+  const tarq::NodeValue v = content.value(i);
+  switch (v.kind) {
+    case tarq::ValueKind::Text:
+      EXPECT_FALSE(v.text.empty());
+      return std::string(v.text);
+    case tarq::ValueKind::Blank:
+      EXPECT_TRUE(v.text.empty());
+      return "BLANK";
+    case tarq::ValueKind::Markup:
+      EXPECT_TRUE(v.text.empty());
+      return "ERROR";
   }
+  return "?";
 }
 
 struct ValueCase {
