@@ -230,9 +230,16 @@ class Parse {
 
  private:
   static Parse& of(void* ctx) { return *static_cast<Parse*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
-  // Entity replacement text is parsed once in a context of its own; it is handed to
-  // libxml2's own tree builder so every later reference reuses that result.
-  static bool nested(void* ctx) { return static_cast<xmlParserCtxtPtr>(ctx) != of(ctx).ctxt_; }
+  // An entity's replacement text is parsed once, when it is first referred to, and handed to
+  // libxml2's own tree builder, so that every later reference reuses the result instead of
+  // parsing it again. Older libxml2 parses it in a context of its own; newer libxml2 in the
+  // same context, below a node of its own: it builds that tree only while the context has a
+  // current node, which is why the document element is built as a node (and nothing under it).
+  static bool nested(void* ctx) {
+    const auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    const Parse& self = of(ctx);
+    return ctxt != self.ctxt_ || ctxt->node != self.documentElement_;
+  }
 
   // Runs an event handler's own work; an exception stops the parse.
   template <typename Work>
@@ -255,12 +262,22 @@ class Parse {
                                    attributes);
     guarded(ctx, [&](Parse& self) {
       if (self.builder_.depth() >= kMaxOpenElements) return self.refuse(tooDeepReason(), xmlSAX2GetLineNumber(ctx));
+      if (self.builder_.depth() == 0) {
+        xmlSAX2StartElementNs(ctx, localName, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                              attributes);
+        self.documentElement_ = self.ctxt_->node;
+      }
       self.builder_.startElement(prefix, localName);
     });
   }
   static void onEndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
     if (nested(ctx)) return xmlSAX2EndElementNs(ctx, localName, prefix, uri);
-    guarded(ctx, [&](Parse& self) { self.builder_.endElement(); });
+    guarded(ctx, [&](Parse& self) {
+      self.builder_.endElement();
+      if (self.builder_.depth() > 0) return;
+      xmlSAX2EndElementNs(ctx, localName, prefix, uri);
+      self.documentElement_ = nullptr;
+    });
   }
   static void onCharacters(void* ctx, const xmlChar* ch, int len) {
     if (nested(ctx)) return xmlSAX2Characters(ctx, ch, len);
@@ -319,6 +336,7 @@ class Parse {
   XmlContentBuilder builder_;
   EntityTable entities_;
   xmlParserCtxtPtr ctxt_ = nullptr;
+  xmlNodePtr documentElement_ = nullptr;  // the parser's current node while the document element is open
   std::exception_ptr pending_;
   bool fatal_ = false;
   bool undecodable_ = false;  // a decoder met a byte it cannot convert
