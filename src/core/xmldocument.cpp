@@ -225,7 +225,7 @@ class Parse {
   // The content, or throws XmlParseError. Sets entityLoop() when the parser refused the
   // text's entities as a loop.
   std::shared_ptr<const XmlContent> run();
-  bool refusedEntities() const { return code_ == XML_ERR_ENTITY_LOOP; }
+  bool refusedEntities() const { return entitiesRefused_; }
   const EntityTable& entities() const { return entities_; }
 
  private:
@@ -340,6 +340,7 @@ class Parse {
   std::exception_ptr pending_;
   bool fatal_ = false;
   bool undecodable_ = false;  // a decoder met a byte it cannot convert
+  bool entitiesRefused_ = false;
   int code_ = 0;
   std::string reason_;
   int line_ = 0;
@@ -395,6 +396,10 @@ void Parse::onStructuredError(void* userData, Error* error) {
   if (!fatal && !self.reason_.empty()) return;
   self.fatal_ = fatal;
   self.code_ = error->code;
+  // Older releases call any expansion they find too large a loop; newer ones speak of
+  // amplification.
+  self.entitiesRefused_ = error->code == XML_ERR_ENTITY_LOOP ||
+                          (error->message && std::strstr(error->message, "amplification") != nullptr);
   self.line_ = error->line;
   if (error->code == XML_ERR_TAG_NOT_FINISHED) {
     self.openedOnLine_ = error->int1;
@@ -417,49 +422,44 @@ void checkWholeTextRead(std::string_view bytes, const ParserEncoding& encoding);
 void Parse::fail() {
   int line = line_;
   std::string reason = reason_;
-  // A decoder stops at a byte it cannot convert, and the parser then reports the end of the
-  // text it was given, naming a tag. Some decoders report the byte, without naming it; the
-  // others say nothing, but the parser stops on or after the byte's line.
+  const auto use = [&](std::string ours, int at) {
+    reason = std::move(ours);
+    line = at;
+  };
+  const int lastLine = lastLineOf(bytes_, encoding_);
+  const bool encodingFault = undecodable_ || code_ == XML_ERR_INVALID_CHAR || code_ == XML_ERR_INVALID_ENCODING;
+  const bool endedEarly =
+      code_ == XML_ERR_COMMENT_NOT_FINISHED || code_ == XML_ERR_CDATA_NOT_FINISHED || code_ == XML_ERR_TAG_NOT_FINISHED;
+  // The parser's releases word these faults differently, or place them where the user cannot
+  // see why; the program reads the text itself and says what it finds.
   const auto byte = firstUndecodableByte(bytes_, encoding_);
-  if (byte && (undecodable_ || byte->line <= line_)) {
-    reason = undecodableByteReason(byte->value, encoding_.decoder);
-    line = byte->line;
-  } else if (code_ == XML_ERR_COMMENT_NOT_FINISHED || code_ == XML_ERR_CDATA_NOT_FINISHED ||
-      code_ == XML_ERR_TAG_NOT_FINISHED) {
-    checkWholeTextRead(bytes_, encoding_);  // what the parser took for the end may be a NUL
+  if (const auto nul = firstNulLine(bytes_, encoding_); nul && *nul <= line_) {
+    use(nulReason(), *nul);  // the parser may take it for the end of the text
+  } else if (bytes_.size() % encoding_.unitSize != 0 && line_ >= lastLine) {
+    use(endsInsideACharacterReason(), lastLine);
+  } else if (byte && byte->line <= line_ && (encodingFault || endedEarly || !encoding_.decoder.empty())) {
+    // A decoder stops at a byte it cannot convert; the parser then reports the end of the
+    // text it was given, or names the byte without saying what it is.
+    use(undecodableByteReason(byte->value, encoding_), byte->line);
+  } else if (entitiesRefused_) {
+    use(entities_.measure() == EntityTable::Verdict::Loop ? entityLoopReason() : entitiesTooLargeReason(), line_);
+  } else if (endedEarly) {
     const char* opener = code_ == XML_ERR_COMMENT_NOT_FINISHED ? "<!--"
                          : code_ == XML_ERR_CDATA_NOT_FINISHED ? "<![CDATA["
                                                                : nullptr;
-    if (const auto opened = unclosedAtEnd(bytes_, encoding_, opener, openedName_, openedOnLine_)) {
-      reason = opened->reason;
-      line = opened->line;
-    }
+    if (const auto opened = unclosedAtEnd(bytes_, encoding_, opener, openedName_, openedOnLine_))
+      use(opened->reason, opened->line);
   }
   throw XmlParseError(reason, line, rawtext::lineText(bytes_, encoding_, line));
 }
 
 void checkWholeTextRead(std::string_view bytes, const ParserEncoding& encoding) {
-  const std::size_t unit = encoding.unitSize;
-  auto valueAt = [&](std::size_t i) {
-    std::uint32_t value = 0;
-    for (std::size_t k = 0; k < unit; ++k)
-      value = value << 8 | static_cast<unsigned char>(bytes[encoding.bigEndian ? i + k : i + unit - 1 - k]);
-    return value;
-  };
-  auto fail = [&](const char* reason, std::size_t end) {
-    int line = 1;
-    for (std::size_t i = 0; i + unit <= end; i += unit) line += valueAt(i) == '\n';
+  const auto fail = [&](std::string reason, int line) {
     throw XmlParseError(reason, line, rawtext::lineText(bytes, encoding, line));
   };
-  if (bytes.size() % unit != 0) fail("The text ends inside a character", bytes.size());
-  if (unit == 1) {
-    if (const void* nul = std::memchr(bytes.data(), 0, bytes.size()))
-      fail("Char 0x0 out of allowed range", static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
-    return;
-  }
-  for (std::size_t i = 0; i < bytes.size(); i += unit) {
-    if (valueAt(i) == 0) fail("Char 0x0 out of allowed range", i);
-  }
+  if (bytes.size() % encoding.unitSize != 0)
+    fail(endsInsideACharacterReason(), lastLineOf(bytes, encoding));
+  if (const auto nul = firstNulLine(bytes, encoding)) fail(nulReason(), *nul);
 }
 
 std::shared_ptr<const XmlContent> Parse::run() {
@@ -530,7 +530,7 @@ void XmlDocument::loadFromBytes(std::string_view bytes) {
     // nested sets (ten entities of ten references of ten) that expand to little. When the
     // declared entities, measured exactly, expand to little and hold no loop, the text is
     // parsed again without the guard.
-    if (!first.refusedEntities() || !first.entities().expandModestly()) throw;
+    if (!first.refusedEntities() || first.entities().measure() != EntityTable::Verdict::Modest) throw;
     content_ = Parse(bytes, encoding, true).run();
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reasons.h"
 #include "core/xmldocument.h"
 
 namespace {
@@ -209,9 +210,14 @@ TEST(XmlDocument, LineTextIsBoundedOnAHugeLine) {
   EXPECT_EQ(e.lineText().substr(0, 7), "<C103>x");
 }
 
-TEST(XmlDocument, ABreakInsideTheReasonIsCrLf) {
-  const XmlParseError e = failure("<label>\xC0\xAF</label>");
-  EXPECT_NE(e.reason().find("\r\nBytes:"), std::string::npos) << e.reason();
+TEST(XmlDocument, ABreakInsideTheReasonIsCrLfAndAdviceToProgrammersIsDropped) {
+  EXPECT_EQ(tarq::readableReason("first\nsecond\n", false), "first\r\nsecond");
+  EXPECT_EQ(tarq::readableReason("Excessive depth in document: 256 use XML_PARSE_HUGE option\n", true),
+            "Elements are nested more than 256 levels below the document element");
+  EXPECT_EQ(tarq::readableReason("Huge input lookup, try XML_PARSE_HUGE\n", false), "Huge input lookup");
+  EXPECT_EQ(tarq::readableReason("Maximum entity amplification factor exceeded, see xmlCtxtSetMaxAmplification.\n",
+                                 false),
+            "Maximum entity amplification factor exceeded");
 }
 
 TEST(XmlDocument, LineTextOfAUtf16TextIsDecoded) {
