@@ -4,6 +4,7 @@
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
 
 #include <algorithm>
 #include <climits>
@@ -437,7 +438,8 @@ void Parse::fail() {
     use(nulReason(), *nul);  // the parser may take it for the end of the text
   } else if (bytes_.size() % encoding_.unitSize != 0 && line_ >= lastLine) {
     use(endsInsideACharacterReason(), lastLine);
-  } else if (byte && byte->line <= line_ && (encodingFault || endedEarly || !encoding_.decoder.empty())) {
+  } else if (byte && (undecodable_ || code_ == XML_ERR_INVALID_ENCODING ||
+                      (byte->line <= line_ && (encodingFault || endedEarly || !encoding_.decoder.empty())))) {
     // A decoder stops at a byte it cannot convert; the parser then reports the end of the
     // text it was given, or names the byte without saying what it is.
     use(undecodableByteReason(byte->value, encoding_), byte->line);
@@ -478,6 +480,11 @@ std::shared_ptr<const XmlContent> Parse::run() {
   ctxt_ = ctxt.get();
   ctxt_->_private = this;
   xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | (liftLimits_ ? XML_PARSE_HUGE : 0));
+#if LIBXML_VERSION >= 21100
+  // Since 2.11 the guard against entity amplification is a limit of its own, not lifted by
+  // XML_PARSE_HUGE. The entities were measured before a parse lifts it.
+  if (liftLimits_) xmlCtxtSetMaxAmplification(ctxt_, 0);
+#endif
   {
     // The generic channel is this thread's: set for the parse, then back to libxml2's own.
     xmlSetGenericErrorFunc(this, onGenericError);

@@ -361,8 +361,6 @@ TEST(XmlDocument, ReasonsAUserCanActOn) {
       {"nesting", "<L>" + repeated("<a>", 300), "Elements are nested more than 256 levels below the document element", 1},
       {"byte ASCII cannot hold", "<?xml version='1.0' encoding='US-ASCII'?>\n<L>\n<C105>x\xE9y</C105>\n</L>",
        "The byte 0xE9 is not a character in US-ASCII, the encoding the text declares", 3},
-      {"byte windows-1252 leaves undefined", "<?xml version='1.0' encoding='CP1252'?>\n<L>\n<C105>\x81</C105>\n</L>",
-       "The byte 0x81 is not a character in CP1252, the encoding the text declares", 3},
       {"comment left open", "<L>\n<C103>x</C103>\n<!-- open\n\n\n", "The comment is not closed before the end of the text",
        3},
       {"CDATA left open", "<L>\n<C103><![CDATA[x\n\n", "The CDATA section is not closed before the end of the text", 2},
@@ -377,6 +375,20 @@ TEST(XmlDocument, ReasonsAUserCanActOn) {
   }
   // 257 elements open at once still parse: the document element and 256 below it.
   EXPECT_EQ(parse("<L>" + repeated("<a>", 256) + repeated("</a>", 256) + "</L>")->childCount(), 1u);
+}
+
+TEST(XmlDocument, AByteWindows1252LeavesUndefinedIsReadOrNamed) {
+  // libxml2 2.9 decodes windows-1252 through the system's converter, which refuses the five
+  // bytes the code page leaves undefined; later releases read them as C1 controls, as the
+  // editor shows them.
+  XmlDocument document;
+  try {
+    document.loadFromBytes("<?xml version='1.0' encoding='CP1252'?>\n<L>\n<C105>\x81</C105>\n</L>");
+    EXPECT_EQ(shown(*document.content(), 0), "\xC2\x81");
+  } catch (const XmlParseError& e) {
+    EXPECT_EQ(e.reason(), "The byte 0x81 is not a character in CP1252, the encoding the text declares");
+    EXPECT_EQ(e.line(), 3);
+  }
 }
 
 TEST(XmlDocument, LineTextIsWellFormedUtf8) {

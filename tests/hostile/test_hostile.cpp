@@ -290,16 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Billion laughs in a field: stopped, not expanded.
         BuiltCase{"NestedInContent", [] { return laughsDoctype() + "<Label><C111>&lol10;</C111></Label>\n"; },
                   [] {
-                    return failure(
-                        "The entities expand to more than 10,000,000 characters\r\nLine: 14\r\n"
-                        "<Label><C111>&lol10;</C111></Label>.");
+                    // Older libxml2 notices where the entity is used, newer where it is declared.
+                    return failureStartingWith("The entities expand to more than 10,000,000 characters\r\nLine: ");
                   }},
         // libxml2 looks into an entity in an attribute value whatever the options: stopped too.
         BuiltCase{"NestedInAttribute", [] { return laughsDoctype() + "<Label a=\"&lol10;\"><C111>x</C111></Label>\n"; },
                   [] {
-                    return failure(
-                        "The entities expand to more than 10,000,000 characters\r\nLine: 14\r\n"
-                        "<Label a=\"&lol10;\"><C111>x</C111></Label.");
+                    // Older libxml2 notices where the entity is used, newer where it is declared.
+                    return failureStartingWith("The entities expand to more than 10,000,000 characters\r\nLine: ");
                   }},
         // 100,000 references to 100 KB in one field stay references: the field is ERROR.
         BuiltCase{"QuadraticInContent",
