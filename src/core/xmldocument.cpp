@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -443,8 +444,9 @@ void Parse::fail() {
     // A decoder stops at a byte it cannot convert; the parser then reports the end of the
     // text it was given, or names the byte without saying what it is.
     use(undecodableByteReason(byte->value, encoding_), byte->line);
-  } else if (entitiesRefused_) {
-    use(entities_.measure() == EntityTable::Verdict::Loop ? entityLoopReason() : entitiesTooLargeReason(), line_);
+  } else if (const auto verdict = entitiesRefused_ ? entities_.measure() : EntityTable::Verdict::Modest;
+             verdict != EntityTable::Verdict::Modest) {
+    use(verdict == EntityTable::Verdict::Loop ? entityLoopReason() : entitiesTooLargeReason(), line_);
   } else if (endedEarly) {
     const char* opener = code_ == XML_ERR_COMMENT_NOT_FINISHED ? "<!--"
                          : code_ == XML_ERR_CDATA_NOT_FINISHED ? "<![CDATA["
@@ -483,7 +485,7 @@ std::shared_ptr<const XmlContent> Parse::run() {
 #if LIBXML_VERSION >= 21100
   // Since 2.11 the guard against entity amplification is a limit of its own, not lifted by
   // XML_PARSE_HUGE. The entities were measured before a parse lifts it.
-  if (liftLimits_) xmlCtxtSetMaxAmplification(ctxt_, 0);
+  if (liftLimits_) xmlCtxtSetMaxAmplification(ctxt_, std::numeric_limits<unsigned>::max());
 #endif
   {
     // The generic channel is this thread's: set for the parse, then back to libxml2's own.
