@@ -36,28 +36,25 @@ std::size_t sequenceLength(std::string_view text, std::size_t i) {
 }
 
 void writeString(Writer& writer, std::string_view text) {
-  const std::size_t valid = wellFormedUtf8Length(text);
-  if (valid == text.size()) {
+  if (wellFormedUtf8Length(text) == text.size()) {
     writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
     return;
   }
-  std::string repaired(text.substr(0, valid));
-  for (std::size_t i = valid; i < text.size();) {
-    const std::size_t n = sequenceLength(text, i);
-    if (n == 0) {
-      repaired += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      repaired.append(text, i, n);
-      i += n;
-    }
-  }
+  const std::string repaired = wellFormedUtf8(text);
   writer.String(repaired.data(), static_cast<rapidjson::SizeType>(repaired.size()));
 }
 
 template <std::size_t N>
 void writeKey(Writer& writer, const char (&key)[N]) {
   writer.Key(key, N - 1);
+}
+
+
+void writePosition(Writer& writer, TextPosition position) {
+  writeKey(writer, "line");
+  writer.Uint(position.line);
+  writeKey(writer, "column");
+  writer.Uint(position.column);
 }
 
 const char* kindName(ValueKind kind) {
@@ -88,6 +85,22 @@ std::size_t wellFormedUtf8Length(std::string_view text) {
   return i;
 }
 
+std::string wellFormedUtf8(std::string_view text) {
+  const std::size_t valid = wellFormedUtf8Length(text);
+  std::string repaired(text.substr(0, valid));
+  for (std::size_t i = valid; i < text.size();) {
+    const std::size_t n = sequenceLength(text, i);
+    if (n == 0) {
+      repaired += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      repaired.append(text, i, n);
+      i += n;
+    }
+  }
+  return repaired;
+}
+
 void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
   Writer& writer = writer_;
   writer.Reset(out_);
@@ -108,11 +121,25 @@ void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
     writeString(writer, tree.valueCaption(i));
     writeKey(writer, "kind");
     writer.String(kindName(tree.valueKind(i)));
+    writePosition(writer, tree.position(i));
     writer.EndObject();
   }
   writer.EndArray();
   writeKey(writer, "count");
   writer.Uint64(tree.count());
+  writeKey(writer, "findings");
+  writer.StartArray();
+  for (const Finding& finding : tree.findings()) {
+    writer.StartObject();
+    writePosition(writer, tree.position(finding.field));
+    writeKey(writer, "check");
+    const std::string_view check = checkName(finding.check);
+    writer.String(check.data(), static_cast<rapidjson::SizeType>(check.size()));
+    writeKey(writer, "text");
+    writeString(writer, tree.findingText(finding));
+    writer.EndObject();
+  }
+  writer.EndArray();
   writer.EndObject();
   out_.Put('\n');
 }
