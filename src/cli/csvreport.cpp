@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "cli/jsonreport.h"
+#include "rawtext/encoding.h"
 
 namespace tarq::cli {
 namespace {
 
 void writeCell(BufferedOutput& out, std::string_view text) {
-  const std::string utf8 = wellFormedUtf8(text);
+  const std::string utf8 = rawtext::wellFormedUtf8(text);
   if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
     out.write(utf8);
     return;

@@ -30,11 +30,4 @@ class JsonReport {
   rapidjson::Writer<BufferedOutput> writer_;  // reset for every line, so its stack is reused
 };
 
-// The length of the longest prefix of `text` that is well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF).
-std::size_t wellFormedUtf8Length(std::string_view text);
-
-// The text with each byte that is not part of well-formed UTF-8 replaced by U+FFFD.
-std::string wellFormedUtf8(std::string_view text);
-
 }  // namespace tarq::cli

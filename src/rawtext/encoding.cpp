@@ -36,6 +36,23 @@ std::size_t firstInvalidUtf8(std::string_view bytes) {
   return static_cast<std::size_t>(detail::findInvalidUtf8(bytes.data(), bytes.data() + bytes.size()) - bytes.data());
 }
 
+std::string wellFormedUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  while (p != end) {
+    const std::size_t valid = firstInvalidUtf8(std::string_view(reinterpret_cast<const char*>(p),
+                                                                static_cast<std::size_t>(end - p)));
+    out.append(reinterpret_cast<const char*>(p), valid);
+    p += valid;
+    if (p == end) break;
+    out += "\xEF\xBF\xBD";
+    ++p;
+  }
+  return out;
+}
+
 Encoding detectEncoding(std::string_view bytes) {
   if (startsWith(bytes, "\xFF\xFE") && detail::isValidUtf16(bytes.substr(2), false)) return Encoding::Utf16LE;
   if (startsWith(bytes, "\xFE\xFF") && detail::isValidUtf16(bytes.substr(2), true)) return Encoding::Utf16BE;

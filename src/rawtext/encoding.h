@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tarq::rawtext {
@@ -23,5 +24,8 @@ Encoding detectEncoding(std::string_view bytes);
 // The offset of the first byte that does not start a well-formed UTF-8 sequence, or the size
 // of the bytes when there is none.
 std::size_t firstInvalidUtf8(std::string_view bytes);
+
+// The bytes with each one that is not part of well-formed UTF-8 replaced by U+FFFD.
+std::string wellFormedUtf8(std::string_view bytes);
 
 }  // namespace tarq::rawtext
