@@ -11,21 +11,22 @@ namespace tarq {
 namespace {
 
 constexpr std::uint32_t kUnset = 0xFFFFFFFF;
+constexpr std::uint32_t kNotLookedUp = 0xFFFFFFFE;
 constexpr std::size_t kSnippetCharacters = 20;
 
 bool mustBeBlank(std::string_view description) { return description.find("Must be blank") != std::string_view::npos; }
 
 // The start of a text on one line, without the white space around it: line breaks and tabs
 // inside become spaces.
-std::string snippet(std::string_view text) {
+void appendSnippet(std::string& out, std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   const std::string_view start = firstCharacters(text, kSnippetCharacters);
-  std::string out(start);
-  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+  out += '"';
+  for (const char c : start) out += blank(c) ? ' ' : c;
   if (start.size() < text.size()) out += "\xE2\x80\xA6";  // an ellipsis
-  return "\"" + out + "\"";
+  out += '"';
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ void checkRecord(LabelTree& tree, std::string_view editorText) {
   const XmlContent& content = *tree.content_;
   tree.positions_ = locateChildren(editorText, content.childCount());
   std::vector<std::uint32_t> firstOfName(content.nameCount(), kUnset);
-  std::vector<std::uint32_t> suggestionOfName(content.nameCount(), kUnset);
+  std::vector<std::uint32_t> suggestionOfName(content.nameCount(), kNotLookedUp);
   const auto add = [&](std::size_t field, Finding::Check check, std::uint32_t detail = 0) {
     tree.findings_.push_back(Finding{static_cast<std::uint32_t>(field), check, detail});
   };
@@ -65,7 +66,7 @@ void checkRecord(LabelTree& tree, std::string_view editorText) {
     if (kind == NodeKind::Element) {
       const std::uint32_t name = content.nameId(tree.fields_[i].child);
       if (description == DescribeField("")) {  // "Not Defined"
-        if (suggestionOfName[name] == kUnset) {
+        if (suggestionOfName[name] == kNotLookedUp) {
           const std::string_view likely = likelyCode(tree.fieldName(i));
           suggestionOfName[name] = likely.empty() ? Finding::kNoSuggestion
                                                   : static_cast<std::uint32_t>(tree.suggestions_.size());
@@ -93,27 +94,48 @@ std::pair<std::size_t, std::size_t> LabelTree::findingsOf(std::size_t field) con
   return {static_cast<std::size_t>(first - findings_.begin()), static_cast<std::size_t>(last - findings_.begin())};
 }
 
-std::string LabelTree::findingText(const Finding& finding) const {
-  const std::string code(fieldName(finding.field));
+void LabelTree::appendFindingText(std::string& out, const Finding& finding) const {
+  out += fieldName(finding.field);
   switch (finding.check) {
     case Finding::Check::MustBeBlank:
-      return code + " must be blank but holds " +
-             (valueKind(finding.field) == ValueKind::Markup ? std::string("markup") : snippet(valueText(finding.field)));
+      out += " must be blank but holds ";
+      if (valueKind(finding.field) == ValueKind::Markup) {
+        out += "markup";
+      } else {
+        appendSnippet(out, valueText(finding.field));
+      }
+      return;
     case Finding::Check::UnknownCode:
-      if (finding.detail == Finding::kNoSuggestion) return code + " is not a known code";
-      return code + " is not a known code; did you mean " + std::string(suggestions_[finding.detail]) + "?";
+      out += " is not a known code";
+      if (finding.detail == Finding::kNoSuggestion) return;
+      out += "; did you mean ";
+      out += suggestions_[finding.detail];
+      out += '?';
+      return;
     case Finding::Check::Structure:
-      return code + " holds markup, not one value";
+      out += " holds markup, not one value";
+      return;
     case Finding::Check::DuplicateCode: {
+      out += " is given again";
       const TextPosition first = position(finding.detail);
-      if (first.line == 0) return code + " is given again";
-      return code + " is given again; the first one is on line " + std::to_string(first.line);
+      if (first.line == 0) return;
+      out += "; the first one is on line ";
+      out += std::to_string(first.line);
+      return;
     }
     case Finding::Check::StrayText:
-      return std::string(fieldKind(finding.field) == NodeKind::CData ? "A CDATA section" : "Text") +
-             " directly in the record: " + snippet(valueText(finding.field));
+      out.resize(out.size() - fieldName(finding.field).size());  // the name is "#text" or "#cdata-section"
+      out += fieldKind(finding.field) == NodeKind::CData ? "A CDATA section" : "Text";
+      out += " directly in the record: ";
+      appendSnippet(out, valueText(finding.field));
+      return;
   }
-  return code;
+}
+
+std::string LabelTree::findingText(const Finding& finding) const {
+  std::string text;
+  appendFindingText(text, finding);
+  return text;
 }
 
 }  // namespace tarq

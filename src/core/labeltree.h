@@ -66,6 +66,7 @@ class LabelTree {
   std::pair<std::size_t, std::size_t> findingsOf(std::size_t field) const;  // [first, last) in findings()
   // A finding in plain words.
   std::string findingText(const Finding& finding) const;
+  void appendFindingText(std::string& out, const Finding& finding) const;
 
  private:
   friend LabelTree buildLabelTree(const XmlDocument&, const std::function<void(const std::string&)>&);
