@@ -5,12 +5,13 @@ set(CPACK_PACKAGE_NAME tarq-label-parser)
 set(CPACK_PACKAGE_VENDOR "TARQ Label Parser developers")
 set(CPACK_PACKAGE_CONTACT "TARQ Label Parser developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "show what each field of a component label record holds")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A desktop program for people who check or explain component label records: it parses an XML "
-  "record and shows, for each field, its code, a plain-language description and its value. "
-  "The raw text can be edited, parsed again and saved byte for byte. The batch command "
-  "tarq-label-dump prints the same tree as text or JSON.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# The package's long description, in lines short enough for the package tools.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A desktop program for people who check or explain component label records:"
+  "it parses an XML record and shows, for each field, its code, a plain-language"
+  "description and its value. The raw text can be edited, parsed again and saved"
+  "byte for byte. The batch command tarq-label-dump prints the same tree as text"
+  "or as JSON.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "TARQ Label Parser")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
