@@ -17,7 +17,7 @@
 
 #include "gui/frmMain.h"
 #include "gui/rawtexteditor.h"
-#include "rawtext/fileio.h"
+#include "files/fileio.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
   settle();
 
   if (mode == "parse") {
-    form.Memo1->setEditorText(tarq::rawtext::loadEditorText(file));
+    form.Memo1->setEditorText(tarq::files::loadEditorText(file));
     std::vector<double> runs;
     for (int i = 0; i < 200; ++i) runs.push_back(millis([&] { form.buttonParse->click(); }));
     std::sort(runs.begin(), runs.end());

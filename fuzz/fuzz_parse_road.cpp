@@ -5,26 +5,25 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/labeltree.h"
-#include "core/messages.h"
-#include "core/xmldocument.h"
+#include "core/record.h"
 #include "rawtext/editortext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const tarq::rawtext::EditorText text =
       tarq::rawtext::fromFileBytes(std::string(reinterpret_cast<const char*>(data), size));
-  const std::string raw =
-      text.encoding == tarq::rawtext::Encoding::Utf8 ? text.utf8 : tarq::rawtext::toRawBytes(text.utf8, text.encoding);
   tarq::XmlDocument document;
+  tarq::LabelTree tree;
   try {
-    document.loadFromBytes(raw);
+    tree = tarq::decodeRecord(document, {text.utf8, text.encoding}, [](const std::string&) { std::abort(); });
+  } catch (const tarq::NothingToParse&) {
+    if (!text.utf8.empty()) std::abort();
+    return 0;
   } catch (const tarq::XmlParseError& e) {
     if (!document.isEmpty() || e.reason().empty()) std::abort();
-    const std::string message = tarq::withClosingFullStop(tarq::parseFailureMessage(e));
+    const std::string message = tarq::withClosingFullStop(tarq::failureMessage(e));
     if (message.find("\r\nLine: ") == std::string::npos) std::abort();
     return 0;
   }
-  const tarq::LabelTree tree = tarq::buildLabelTree(document, [](const std::string&) { std::abort(); });
   if (tree.count() != tree.fieldCount()) std::abort();
   std::size_t total = tree.rootCaption().size();
   for (std::size_t i = 0; i < tree.fieldCount(); ++i)

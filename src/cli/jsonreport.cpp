@@ -64,7 +64,7 @@ const char* kindName(ValueKind kind) {
   switch (kind) {
     case ValueKind::Blank:
       return "blank";
-    case ValueKind::Error:
+    case ValueKind::Markup:
       return "error";
     case ValueKind::Text:
       break;

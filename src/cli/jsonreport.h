@@ -6,6 +6,7 @@
 
 #include "cli/bufferedoutput.h"
 #include "core/labeltree.h"
+#include "core/xmldocument.h"
 
 namespace tarq::cli {
 

@@ -24,12 +24,12 @@ std::string_view LabelTree::valueCaption(std::size_t i) const {
   switch (fields_[i].kind) {
     case ValueKind::Blank:
       return "BLANK";
-    case ValueKind::Error:
+    case ValueKind::Markup:
       return "ERROR";
     case ValueKind::Text:
       break;
   }
-  return *content_->value(fields_[i].child);
+  return content_->value(fields_[i].child).text;
 }
 
 LabelTree buildLabelTree(const XmlDocument& document, const std::function<void(const std::string&)>& reportFailure) {
@@ -44,11 +44,11 @@ LabelTree buildLabelTree(const XmlDocument& document, const std::function<void(c
       const std::string_view description = DescribeField(content.name(i));
       LabelTree::Field& field =
           tree.fields_.emplace_back(LabelTree::Field{description.data(), static_cast<std::uint32_t>(i),
-                                                     static_cast<std::uint8_t>(description.size()), ValueKind::Error});
+                                                     static_cast<std::uint8_t>(description.size()), ValueKind::Markup});
       try {  // the value step is guarded on its own: a value that cannot be read is "ERROR"
-        field.kind = content.value(i) ? ValueKind::Text : ValueKind::Blank;
+        field.kind = content.value(i).kind;
       } catch (...) {
-        field.kind = ValueKind::Error;
+        field.kind = ValueKind::Markup;
       }
       ++tree.count_;
     } catch (const std::exception& e) {

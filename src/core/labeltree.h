@@ -8,12 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/xmldocument.h"
+
 namespace tarq {
 
-class XmlContent;
-class XmlDocument;
-
-enum class ValueKind : std::uint8_t { Text, Blank, Error };
 
 // The tree a parse shows, as plain data: the root, one field per child of the document
 // element and one value under each. It shares the parsed text, read-only, so it stays

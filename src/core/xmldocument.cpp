@@ -1,35 +1,38 @@
 #include "core/xmldocument.h"
 
 #include <libxml/SAX2.h>
-#include <libxml/encoding.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
-#include "core/xmltextline.h"
+#include "core/entityexpansion.h"
+#include "core/reasons.h"
+#include "rawtext/declaration.h"
+#include "rawtext/linetext.h"
 
 namespace tarq {
 
 XmlParseError::XmlParseError(std::string reason, int line, std::string lineText)
     : std::runtime_error(reason), reason_(std::move(reason)), line_(line), lineText_(std::move(lineText)) {}
 
-std::optional<std::string_view> XmlContent::value(std::size_t i) const {
+NodeValue XmlContent::value(std::size_t i) const {
   const Child& c = children_[i];
   if (c.kind == NodeKind::Element) {
-    if (c.content == ElementContent::Other) throw XmlValueError("Element does not contain a single text node");
-    if (c.content == ElementContent::Nothing) return std::nullopt;
+    if (c.content == ElementContent::Other) return {ValueKind::Markup, {}};
+    if (c.content == ElementContent::Nothing) return {ValueKind::Blank, {}};
   } else if (c.kind == NodeKind::EntityReference) {
-    return std::nullopt;
+    return {ValueKind::Blank, {}};
   }
-  if (c.textLength == 0) return std::nullopt;
-  return std::string_view(text_).substr(c.textOffset, c.textLength);
+  if (c.textLength == 0) return {ValueKind::Blank, {}};
+  return {ValueKind::Text, std::string_view(text_).substr(c.textOffset, c.textLength)};
 }
 
 // Builds an XmlContent in one pass over the parser's events: only the document element
@@ -57,6 +60,9 @@ class XmlContentBuilder {
     if (depth_ == 1 || depth_ == 2) flushText();
     --depth_;
   }
+
+  // Elements open at this point of the text.
+  int depth() const { return depth_; }
 
   void characters(const xmlChar* ch, int len) {
     if (depth_ != 1 && depth_ != 2) return;
@@ -188,74 +194,39 @@ class XmlContentBuilder {
   std::unordered_map<std::string, std::uint32_t> byText_;
 };
 
+
 namespace {
 
-// libxml2 reports a few faults that have no parser context (a byte the decoder cannot
-// convert) on its generic channel, which prints to stderr. The parse reports the fault
-// through its context too, so that channel is muted, for this thread, while it runs.
-class GenericErrorsMuted {
- public:
-  GenericErrorsMuted() : handler_(xmlGenericError), context_(xmlGenericErrorContext) {
-    xmlSetGenericErrorFunc(nullptr, ignore);
-  }
-  ~GenericErrorsMuted() { xmlSetGenericErrorFunc(context_, handler_); }
-  GenericErrorsMuted(const GenericErrorsMuted&) = delete;
-  GenericErrorsMuted& operator=(const GenericErrorsMuted&) = delete;
+using rawtext::Charset;
+using rawtext::ParserEncoding;
 
- private:
-  static void ignore(void*, const char*, ...) {}
-  xmlGenericErrorFunc handler_;
-  void* context_;
+// The parser allows this many elements open at once (the document element included); a
+// parse that lifts its other limits keeps this one.
+constexpr int kMaxOpenElements = 257;
+
+// Frees the parser context, and the document its declarations were kept in, on every path.
+struct ContextFree {
+  void operator()(xmlParserCtxtPtr ctxt) const {
+    if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
+  }
 };
+using ContextHolder = std::unique_ptr<xmlParserCtxt, ContextFree>;
 
-// The parser's message without its closing line break; a break inside it becomes CR LF,
-// as in every message the program shows.
-std::string reasonText(const char* message) {
-  std::string text;
-  for (const char* c = message ? message : "Unknown parse error"; *c; ++c) {
-    if (*c == '\n' && (text.empty() || text.back() != '\r')) text += '\r';
-    text += *c;
-  }
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-  return text;
-}
-
-// libxml2 takes a NUL character for the end of the text and drops a character cut short
-// at the end; either way it leaves text unread that makes the document not well-formed.
-void checkWholeTextRead(std::string_view bytes, const std::string& encoder) {
-  auto has = [&](const char* part) { return encoder.find(part) != std::string::npos; };
-  const std::size_t unit = has("32") || has("UCS-4") || has("UCS4")   ? 4
-                           : has("16") || has("UCS-2") || has("UCS2") ? 2
-                                                                      : 1;
-  const bool bigEndian = has("BE");
-  auto valueAt = [&](std::size_t i) {
-    std::uint32_t value = 0;
-    for (std::size_t k = 0; k < unit; ++k)
-      value = value << 8 | static_cast<unsigned char>(bytes[bigEndian ? i + k : i + unit - 1 - k]);
-    return value;
-  };
-  auto fail = [&](const char* reason, std::size_t end) {
-    int line = 1;
-    for (std::size_t i = 0; i + unit <= end; i += unit) line += valueAt(i) == '\n';
-    throw XmlParseError(reason, line, sourceLine(bytes, encoder, line));
-  };
-  if (bytes.size() % unit != 0) fail("The text ends inside a character", bytes.size());
-  if (unit == 1) {
-    if (const void* nul = std::memchr(bytes.data(), 0, bytes.size()))
-      fail("Char 0x0 out of allowed range", static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
-    return;
-  }
-  for (std::size_t i = 0; i < bytes.size(); i += unit) {
-    if (valueAt(i) == 0) fail("Char 0x0 out of allowed range", i);
-  }
-}
-
-// One parse: the parser context, its event handlers and the first error it reported.
+// One parse: the parser context, its event handlers and the first error it reported. Event
+// handlers never let an exception reach libxml2's C frames: the first one is kept, the
+// parser stopped, and the exception thrown again once libxml2 has returned.
 class Parse {
  public:
-  explicit Parse(std::string_view bytes) : bytes_(bytes), builder_(*content_) {}
+  Parse(std::string_view bytes, const ParserEncoding& encoding, bool liftLimits)
+      : bytes_(bytes), encoding_(encoding), liftLimits_(liftLimits), builder_(*content_) {}
 
+  // The content, or throws XmlParseError. Sets entityLoop() when the parser refused the
+  // text's entities as a loop.
   std::shared_ptr<const XmlContent> run();
+  bool refusedEntities() const { return code_ == XML_ERR_ENTITY_LOOP; }
+  const EntityTable& entities() const { return entities_; }
 
  private:
   static Parse& of(void* ctx) { return *static_cast<Parse*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
@@ -263,37 +234,62 @@ class Parse {
   // libxml2's own tree builder so every later reference reuses that result.
   static bool nested(void* ctx) { return static_cast<xmlParserCtxtPtr>(ctx) != of(ctx).ctxt_; }
 
+  // Runs an event handler's own work; an exception stops the parse.
+  template <typename Work>
+  static void guarded(void* ctx, Work work) {
+    Parse& self = of(ctx);
+    if (self.pending_) return;
+    try {
+      work(self);
+    } catch (...) {
+      self.pending_ = std::current_exception();
+      xmlStopParser(self.ctxt_);
+    }
+  }
+
   static void onStartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
                              int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
                              const xmlChar** attributes) {
     if (nested(ctx))
       return xmlSAX2StartElementNs(ctx, localName, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
                                    attributes);
-    of(ctx).builder_.startElement(prefix, localName);
+    guarded(ctx, [&](Parse& self) {
+      if (self.builder_.depth() >= kMaxOpenElements) return self.refuse(tooDeepReason(), xmlSAX2GetLineNumber(ctx));
+      self.builder_.startElement(prefix, localName);
+    });
   }
   static void onEndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
     if (nested(ctx)) return xmlSAX2EndElementNs(ctx, localName, prefix, uri);
-    of(ctx).builder_.endElement();
+    guarded(ctx, [&](Parse& self) { self.builder_.endElement(); });
   }
   static void onCharacters(void* ctx, const xmlChar* ch, int len) {
     if (nested(ctx)) return xmlSAX2Characters(ctx, ch, len);
-    of(ctx).builder_.characters(ch, len);
+    guarded(ctx, [&](Parse& self) { self.builder_.characters(ch, len); });
   }
   static void onCData(void* ctx, const xmlChar* ch, int len) {
     if (nested(ctx)) return xmlSAX2CDataBlock(ctx, ch, len);
-    of(ctx).builder_.cdata(ch, len);
+    guarded(ctx, [&](Parse& self) { self.builder_.cdata(ch, len); });
   }
   static void onComment(void* ctx, const xmlChar* text) {
     if (nested(ctx)) return xmlSAX2Comment(ctx, text);
-    of(ctx).builder_.comment(text);
+    guarded(ctx, [&](Parse& self) { self.builder_.comment(text); });
   }
   static void onProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
     if (nested(ctx)) return xmlSAX2ProcessingInstruction(ctx, target, data);
-    of(ctx).builder_.processingInstruction(target, data);
+    guarded(ctx, [&](Parse& self) { self.builder_.processingInstruction(target, data); });
   }
   static void onReference(void* ctx, const xmlChar* name) {
     if (nested(ctx)) return xmlSAX2Reference(ctx, name);
-    of(ctx).builder_.reference(name);
+    guarded(ctx, [&](Parse& self) { self.builder_.reference(name); });
+  }
+  static void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
+                           const xmlChar* systemId, xmlChar* content) {
+    if (!nested(ctx) && type == XML_INTERNAL_GENERAL_ENTITY && name && content) {
+      guarded(ctx, [&](Parse& self) {
+        self.entities_.declare(reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(content));
+      });
+    }
+    xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
   }
   static int readChunk(void* context, char* buffer, int length) {
     Parse& self = *static_cast<Parse*>(context);
@@ -304,19 +300,33 @@ class Parse {
   }
   // Nothing outside the text is ever read.
   static xmlParserInputPtr onResolveEntity(void*, const xmlChar*, const xmlChar*) { return nullptr; }
-  static void onStructuredError(void* userData, xmlErrorPtr error);
+  // libxml2 2.12 made the error constant; the handler takes either form.
+  template <typename Error>
+  static void onStructuredError(void* userData, Error* error);
+  // A decoder that meets a byte it cannot convert reports it on the generic channel, without
+  // a context, in older libxml2 releases.
+  static void onGenericError(void* parse, const char*, ...) { static_cast<Parse*>(parse)->undecodable_ = true; }
 
   xmlSAXHandler handler() const;
+  void refuse(std::string reason, int line);
+  [[noreturn]] void fail();
 
   std::string_view bytes_;
+  const ParserEncoding& encoding_;
+  bool liftLimits_;
   std::size_t read_ = 0;
   std::shared_ptr<XmlContent> content_ = std::make_shared<XmlContent>();
   XmlContentBuilder builder_;
+  EntityTable entities_;
   xmlParserCtxtPtr ctxt_ = nullptr;
+  std::exception_ptr pending_;
   bool fatal_ = false;
+  bool undecodable_ = false;  // a decoder met a byte it cannot convert
+  int code_ = 0;
   std::string reason_;
   int line_ = 0;
-  std::string encoding_;  // the decoder the parser used when it failed; empty for UTF-8
+  int openedOnLine_ = 0;  // for an element left open: its name and the line of its start tag
+  std::string openedName_;
 };
 
 xmlSAXHandler Parse::handler() const {
@@ -332,7 +342,7 @@ xmlSAXHandler Parse::handler() const {
   sax.resolveEntity = onResolveEntity;
   sax.getEntity = xmlSAX2GetEntity;
   sax.getParameterEntity = xmlSAX2GetParameterEntity;
-  sax.entityDecl = xmlSAX2EntityDecl;
+  sax.entityDecl = onEntityDecl;
   sax.notationDecl = xmlSAX2NotationDecl;
   sax.attributeDecl = xmlSAX2AttributeDecl;
   sax.elementDecl = xmlSAX2ElementDecl;
@@ -352,10 +362,13 @@ xmlSAXHandler Parse::handler() const {
   return sax;
 }
 
-void Parse::onStructuredError(void* userData, xmlErrorPtr error) {
-  if (userData == nullptr || error == nullptr || error->level < XML_ERR_ERROR) return;
+template <typename Error>
+void Parse::onStructuredError(void* userData, Error* error) {
+  if (userData == nullptr || error == nullptr) return;
   auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
   Parse& self = of(ctxt);
+  if (error->domain == XML_FROM_I18N) self.undecodable_ = true;
+  if (error->level < XML_ERR_ERROR) return;
   // Faults inside an entity's text are reported again where the entity is used.
   if (ctxt != self.ctxt_ || self.fatal_) return;
   // The first fatal error is the reason; a lesser error only stands in for it when the
@@ -363,68 +376,107 @@ void Parse::onStructuredError(void* userData, xmlErrorPtr error) {
   const bool fatal = error->level == XML_ERR_FATAL;
   if (!fatal && !self.reason_.empty()) return;
   self.fatal_ = fatal;
-  self.reason_ = reasonText(error->message);
+  self.code_ = error->code;
   self.line_ = error->line;
-  if (ctxt->inputNr > 0 && ctxt->inputTab[0]->buf && ctxt->inputTab[0]->buf->encoder)
-    self.encoding_ = ctxt->inputTab[0]->buf->encoder->name;
+  if (error->code == XML_ERR_TAG_NOT_FINISHED) {
+    self.openedOnLine_ = error->int1;
+    self.openedName_ = error->str1 ? error->str1 : "";
+  }
+  self.reason_ = readableReason(error->message, self.builder_.depth() >= kMaxOpenElements);
+}
+
+void Parse::refuse(std::string reason, int line) {
+  fatal_ = true;
+  reason_ = std::move(reason);
+  line_ = line;
+  xmlStopParser(ctxt_);
+}
+
+// libxml2 takes a NUL character for the end of the text and drops a character cut short
+// at the end; either way it leaves text unread that makes the document not well-formed.
+void checkWholeTextRead(std::string_view bytes, const ParserEncoding& encoding);
+
+void Parse::fail() {
+  int line = line_;
+  std::string reason = reason_;
+  // A decoder stops at a byte it cannot convert, and the parser then reports the end of the
+  // text it was given, naming a tag. Some decoders report the byte, without naming it; the
+  // others say nothing, but the parser stops on or after the byte's line.
+  const auto byte = firstUndecodableByte(bytes_, encoding_);
+  if (byte && (undecodable_ || byte->line <= line_)) {
+    reason = undecodableByteReason(byte->value, encoding_.decoder);
+    line = byte->line;
+  } else if (code_ == XML_ERR_COMMENT_NOT_FINISHED || code_ == XML_ERR_CDATA_NOT_FINISHED ||
+      code_ == XML_ERR_TAG_NOT_FINISHED) {
+    checkWholeTextRead(bytes_, encoding_);  // what the parser took for the end may be a NUL
+    const char* opener = code_ == XML_ERR_COMMENT_NOT_FINISHED ? "<!--"
+                         : code_ == XML_ERR_CDATA_NOT_FINISHED ? "<![CDATA["
+                                                               : nullptr;
+    if (const auto opened = unclosedAtEnd(bytes_, encoding_, opener, openedName_, openedOnLine_)) {
+      reason = opened->reason;
+      line = opened->line;
+    }
+  }
+  throw XmlParseError(reason, line, rawtext::lineText(bytes_, encoding_, line));
+}
+
+void checkWholeTextRead(std::string_view bytes, const ParserEncoding& encoding) {
+  const std::size_t unit = encoding.unitSize;
+  auto valueAt = [&](std::size_t i) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < unit; ++k)
+      value = value << 8 | static_cast<unsigned char>(bytes[encoding.bigEndian ? i + k : i + unit - 1 - k]);
+    return value;
+  };
+  auto fail = [&](const char* reason, std::size_t end) {
+    int line = 1;
+    for (std::size_t i = 0; i + unit <= end; i += unit) line += valueAt(i) == '\n';
+    throw XmlParseError(reason, line, rawtext::lineText(bytes, encoding, line));
+  };
+  if (bytes.size() % unit != 0) fail("The text ends inside a character", bytes.size());
+  if (unit == 1) {
+    if (const void* nul = std::memchr(bytes.data(), 0, bytes.size()))
+      fail("Char 0x0 out of allowed range", static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+    return;
+  }
+  for (std::size_t i = 0; i < bytes.size(); i += unit) {
+    if (valueAt(i) == 0) fail("Char 0x0 out of allowed range", i);
+  }
 }
 
 std::shared_ptr<const XmlContent> Parse::run() {
   static std::once_flag init;
   std::call_once(init, [] { xmlInitParser(); });
-  const GenericErrorsMuted muted;
 
   if (bytes_.size() > static_cast<std::size_t>(INT_MAX))
     throw XmlParseError("The text is too large to parse", 1, std::string());
 
-  xmlSAXHandler sax = handler();
-  ctxt_ = xmlNewParserCtxt();
-  if (ctxt_ == nullptr) throw std::bad_alloc();
-  std::memcpy(ctxt_->sax, &sax, sizeof sax);
-  ctxt_->_private = this;
-  xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET);
-
+  const xmlSAXHandler sax = handler();
   // The parser reads the caller's bytes in chunks, as from a file: no copy of a whole
   // large text. (A static memory buffer stops decoding UTF-16 after the first line.)
-  xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(readChunk, nullptr, this, XML_CHAR_ENCODING_NONE);
-  xmlParserInputPtr input = buffer ? xmlNewIOInputStream(ctxt_, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
-  if (input == nullptr) {
-    if (buffer) xmlFreeParserInputBuffer(buffer);
-    xmlFreeParserCtxt(ctxt_);
-    throw std::bad_alloc();
+  const ContextHolder ctxt(
+      xmlCreateIOParserCtxt(const_cast<xmlSAXHandler*>(&sax), nullptr, readChunk, nullptr, this, XML_CHAR_ENCODING_NONE));
+  if (!ctxt) throw std::bad_alloc();
+  ctxt_ = ctxt.get();
+  ctxt_->_private = this;
+  xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | (liftLimits_ ? XML_PARSE_HUGE : 0));
+  {
+    // The generic channel is this thread's: set for the parse, then back to libxml2's own.
+    xmlSetGenericErrorFunc(this, onGenericError);
+    xmlParseDocument(ctxt_);
+    xmlSetGenericErrorFunc(nullptr, nullptr);
   }
-  inputPush(ctxt_, input);
-
-  xmlParseDocument(ctxt_);
-  const bool wellFormed = ctxt_->wellFormed != 0;
-  std::string encoder = encoding_;
-  if (wellFormed && ctxt_->inputNr > 0 && ctxt_->inputTab[0]->buf && ctxt_->inputTab[0]->buf->encoder)
-    encoder = ctxt_->inputTab[0]->buf->encoder->name;
-  if (!wellFormed && reason_.empty()) {
-    reason_ = "The text is not well-formed XML";
-    line_ = ctxt_->input ? ctxt_->input->line : 1;
+  if (pending_) std::rethrow_exception(pending_);
+  // A lesser error (a namespace fault, say) leaves the text well-formed.
+  if (fatal_ || ctxt_->wellFormed == 0) {
+    if (reason_.empty()) {
+      reason_ = "The text is not well-formed XML";
+      line_ = xmlSAX2GetLineNumber(ctxt_);
+    }
+    fail();
   }
-  if (ctxt_->myDoc) xmlFreeDoc(ctxt_->myDoc);
-  ctxt_->myDoc = nullptr;
-  xmlFreeParserCtxt(ctxt_);
-  ctxt_ = nullptr;
-
-  if (!wellFormed) throw XmlParseError(reason_, line_, sourceLine(bytes_, encoding_, line_));
-  checkWholeTextRead(bytes_, encoder);
+  checkWholeTextRead(bytes_, encoding_);
   return content_;
-}
-
-}  // namespace
-
-XmlDocument::XmlDocument() = default;
-XmlDocument::~XmlDocument() = default;
-
-namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
 }
 
 // A byte order mark and an encoding declaration that name different encodings make the
@@ -434,24 +486,35 @@ void checkByteOrderMark(std::string_view bytes) {
   const bool utf16le = bytes.substr(0, 2) == "\xFF\xFE";
   const bool utf16be = bytes.substr(0, 2) == "\xFE\xFF";
   if (!utf8 && !utf16le && !utf16be) return;
-  const std::string declared = declaredEncoding(bytes);
-  if (declared.empty()) return;
+  const std::string declared = rawtext::declaredEncoding(bytes);
+  const Charset charset = rawtext::charsetOfName(declared);
+  if (charset == Charset::None || charset == (utf8 ? Charset::Utf8 : Charset::Utf16)) return;
   const char* mark = utf8 ? "UTF-8" : "UTF-16";
-  const bool agrees =
-      utf8 ? equalsIgnoringCase(declared, "UTF-8") || equalsIgnoringCase(declared, "UTF8")
-           : equalsIgnoringCase(declared.substr(0, 6), "UTF-16") || equalsIgnoringCase(declared, "UTF16");
-  if (agrees) return;
-  const std::string decoder = utf8 ? "" : utf16le ? "UTF-16LE" : "UTF-16BE";
+  const ParserEncoding decoder = rawtext::parserEncodingOf(bytes.substr(0, 3));
   throw XmlParseError("Encoding declaration \"" + declared + "\" contradicts the byte order mark, which says " + mark,
-                      1, sourceLine(bytes, decoder, 1));
+                      1, rawtext::lineText(bytes, decoder, 1));
 }
 
 }  // namespace
 
+XmlDocument::XmlDocument() = default;
+XmlDocument::~XmlDocument() = default;
+
 void XmlDocument::loadFromBytes(std::string_view bytes) {
   content_.reset();  // a failed load leaves the document empty
   checkByteOrderMark(bytes);
-  content_ = Parse(bytes).run();
+  const ParserEncoding encoding = rawtext::parserEncodingOf(bytes);
+  Parse first(bytes, encoding, false);
+  try {
+    content_ = first.run();
+  } catch (const XmlParseError&) {
+    // libxml2's guard against entity expansion counts references, and refuses some small
+    // nested sets (ten entities of ten references of ten) that expand to little. When the
+    // declared entities, measured exactly, expand to little and hold no loop, the text is
+    // parsed again without the guard.
+    if (!first.refusedEntities() || !first.entities().expandModestly()) throw;
+    content_ = Parse(bytes, encoding, true).run();
+  }
 }
 
 }  // namespace tarq

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,12 +25,6 @@ class XmlParseError : public std::runtime_error {
   std::string lineText_;
 };
 
-// Reading a node's value failed (an element that holds anything but one piece of text).
-class XmlValueError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 enum class NodeKind : std::uint8_t {
   Element,
   Text,
@@ -39,6 +32,16 @@ enum class NodeKind : std::uint8_t {
   Comment,
   ProcessingInstruction,
   EntityReference,
+};
+
+// What a node's value is by the document's rule: a non-empty text, none (the tree's
+// "BLANK"), or none that can be read because the element holds markup: two or more nodes,
+// or one that is not text (the tree's "ERROR").
+enum class ValueKind : std::uint8_t { Text, Blank, Markup };
+
+struct NodeValue {
+  ValueKind kind;
+  std::string_view text;  // empty unless kind is Text
 };
 
 // What an element holds, as far as its value is concerned.
@@ -66,9 +69,8 @@ class XmlContent {
   std::size_t childCount() const { return children_.size(); }
   NodeKind kind(std::size_t i) const { return children_[i].kind; }
   std::string_view name(std::size_t i) const { return names_[children_[i].name]; }
-  // The node value by the document's rule: null for an empty element or an empty
-  // text; throws XmlValueError for an element with structure of its own.
-  std::optional<std::string_view> value(std::size_t i) const;
+  // The node value by the document's rule.
+  NodeValue value(std::size_t i) const;
 
  private:
   friend class XmlContentBuilder;

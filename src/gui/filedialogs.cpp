@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "gui/busycursor.h"
+
 namespace tarq::gui {
 namespace {
 
@@ -16,6 +18,7 @@ QString choose(QFileDialog& dialog, const QStringList& filters) {
   dialog.setDefaultSuffix(QString());  // the name is used as typed
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setSizeGripEnabled(true);
+  const ArrowWhileAsking arrow;
   if (hook()) return hook()(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();

@@ -19,12 +19,14 @@
 
 #include "core/labeltree.h"
 #include "core/messages.h"
+#include "core/record.h"
 #include "core/xmldocument.h"
+#include "files/fileio.h"
+#include "gui/busycursor.h"
 #include "gui/filedialogs.h"
 #include "gui/labeltreemodel.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
-#include "rawtext/fileio.h"
 #include "tarq/version.h"
 
 using tarq::gui::showErrorBox;
@@ -248,13 +250,26 @@ void TForm1::connectCommands() {
 
 template <typename Command>
 void TForm1::runCommand(Command command) {
+  std::exception_ptr failure;
+  {
+    const tarq::gui::BusyCursor busy;
+    try {
+      command();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (failure) showFailure(failure);
+}
+
+void TForm1::showFailure(std::exception_ptr failure) {
   try {
-    command();
+    std::rethrow_exception(failure);
   } catch (const tarq::XmlParseError& e) {
-    showErrorBox(this, tarq::parseFailureMessage(e));
+    showErrorBox(this, tarq::failureMessage(e));
     Memo1->revealLine(e.line());
   } catch (const std::exception& e) {
-    showErrorBox(this, e.what());
+    showErrorBox(this, tarq::failureMessage(e));
   }
 }
 
@@ -268,21 +283,20 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::buttonParseClick() {
-  if (Memo1->isEmptyText()) {
-    showPlainMessage(this, tarq::kNothingToParse);
-  } else {
-    const auto raw = Memo1->rawBytes();
-    LabelDocument->loadFromBytes(raw.bytes());
-    BuildTree(TreeView, *LabelDocument);
+  try {
+    BuildTree(TreeView, tarq::decodeRecord(*LabelDocument, Memo1->recordText(), [this](const std::string& message) {
+                showPlainMessage(this, QString::fromStdString(message));
+              }));
     TreeView->expandAll();
+  } catch (const tarq::NothingToParse& e) {
+    showPlainMessage(this, e.what());
   }
   Memo1->setFocus();
 }
 
-void TForm1::BuildTree(QTreeView* tree, const tarq::XmlDocument& document) {
+void TForm1::BuildTree(QTreeView* tree, tarq::LabelTree labels) {
   auto* model = static_cast<tarq::gui::LabelTreeModel*>(tree->model());
-  model->setTree(tarq::buildLabelTree(
-      document, [this](const std::string& message) { showPlainMessage(this, QString::fromStdString(message)); }));
+  model->setTree(std::move(labels));
   StatusCount->setText(QString::number(qulonglong(model->tree().count())) + " elements");
 }
 
@@ -313,7 +327,7 @@ void TForm1::openFile(const QString& path) {
   runCommand([&] {
     Memo1->clearText();
     treeModel_->clear();
-    Memo1->setEditorText(tarq::rawtext::loadEditorText(path));
+    Memo1->setEditorText(tarq::files::loadEditorText(path));
     buttonParseClick();
   });
 }
@@ -322,7 +336,7 @@ void TForm1::menuSaveAsClick() {
   const QString path = tarq::gui::chooseFileToSave(this);
   if (path.isEmpty()) return;
   const auto raw = Memo1->rawBytes();
-  tarq::rawtext::writeFileBytes(path, raw.bytes());
+  tarq::files::writeFileBytes(path, raw.bytes());
 }
 
 void TForm1::mnuExitClick() { close(); }

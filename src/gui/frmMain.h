@@ -2,7 +2,10 @@
 
 #include <QMainWindow>
 
+#include <exception>
 #include <memory>
+
+#include "core/labeltree.h"
 
 class QAction;
 class QFrame;
@@ -12,9 +15,6 @@ class QPushButton;
 class QSplitter;
 class QTreeView;
 
-namespace tarq {
-class XmlDocument;
-}
 
 namespace tarq::gui {
 class LabelTreeModel;
@@ -73,9 +73,11 @@ class TForm1 : public QMainWindow {
   void setFocusOrder();
   void connectCommands();
 
-  // Runs a command; a failure that leaves it is shown in the error box.
+  // Runs a command under the busy cursor; a failure that leaves it is shown in the error box
+  // (a parse failure also puts the cursor on its line).
   template <typename Command>
   void runCommand(Command command);
+  void showFailure(std::exception_ptr failure);
 
   void FormCreate();
   void FormClose();
@@ -87,7 +89,8 @@ class TForm1 : public QMainWindow {
   void menuSaveAsClick();
   void mnuExitClick();
   void About1Click();
-  void BuildTree(QTreeView* tree, const tarq::XmlDocument& document);
+  // Shows the road's tree in the tree view and its count in the status bar.
+  void BuildTree(QTreeView* tree, tarq::LabelTree labels);
 
   tarq::gui::LabelTreeModel* treeModel_ = nullptr;
 };

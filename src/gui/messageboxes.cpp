@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "core/messages.h"
+#include "gui/busycursor.h"
 
 namespace tarq::gui {
 namespace {
@@ -19,6 +20,7 @@ void run(QMessageBox& box) {
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  const ArrowWhileAsking arrow;
   if (hook()) {
     hook()(box);
     return;

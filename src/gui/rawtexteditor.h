@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/record.h"
 #include "rawtext/editortext.h"
 
 namespace tarq::gui {
@@ -30,6 +31,8 @@ class RawTextEditor : public QsciScintilla {
     std::string_view view_;
   };
   RawBytes rawBytes() const;
+  // The text as the road to the tree takes it: a view of the document and its encoding.
+  RecordText recordText() const { return {documentBytes(), encoding_}; }
 
   // Replaces the whole text (NUL bytes included) with no undo history.
   void setEditorText(rawtext::EditorText text);

@@ -21,7 +21,6 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  //
 };
 
-char32_t singleByteCodePoint(Byte b) { return b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b; }
 
 // -1 when the code point has no byte.
 int singleByteOf(char32_t cp) {
@@ -53,9 +52,11 @@ char* putUtf8(char32_t cp, char* out) {
 
 bool isContinuation(Byte b) { return (b & 0xC0) == 0x80; }
 
-// Length of the well-formed sequence at p (no overlongs, surrogates or code points past
-// U+10FFFF), or 0 when p does not start one.
-int decodeUtf8(const Byte* p, const Byte* end, char32_t& cp) {
+}  // namespace
+
+char32_t windows1252CodePoint(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b; }
+
+int decodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& cp) {
   const Byte c = p[0];
   const std::ptrdiff_t available = end - p;
   if (c < 0x80) {
@@ -83,6 +84,8 @@ int decodeUtf8(const Byte* p, const Byte* end, char32_t& cp) {
   }
   return 0;
 }
+
+namespace {
 
 // Skips a run of ASCII eight bytes at a time: most raw text is ASCII and files reach 1 GB.
 const Byte* skipAscii(const Byte* p, const Byte* end) {
@@ -154,11 +157,14 @@ bool isValidUtf16(std::string_view bytes, bool bigEndian) {
   return true;
 }
 
-std::string singleByteToUtf8(std::string_view bytes) {
+std::string singleByteToUtf8(std::string_view bytes, Encoding encoding) {
   const Byte* const begin = bytesOf(bytes);
   const Byte* const end = begin + bytes.size();
+  const auto codePoint = [latin1 = encoding != Encoding::SingleByte](Byte b) {
+    return latin1 ? char32_t(b) : windows1252CodePoint(b);
+  };
   std::size_t size = 0;
-  for (const Byte* p = begin; p != end; ++p) size += static_cast<std::size_t>(utf8Length(singleByteCodePoint(*p)));
+  for (const Byte* p = begin; p != end; ++p) size += static_cast<std::size_t>(utf8Length(codePoint(*p)));
   if (size == bytes.size()) return std::string(bytes);  // all ASCII
 
   std::string out(size, '\0');
@@ -168,7 +174,7 @@ std::string singleByteToUtf8(std::string_view bytes) {
     std::memcpy(o, p, static_cast<std::size_t>(run - p));
     o += run - p;
     if (run == end) break;
-    o = putUtf8(singleByteCodePoint(*run), o);
+    o = putUtf8(codePoint(*run), o);
     p = run + 1;
   }
   return out;
@@ -196,7 +202,10 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-std::string utf8ToSingleByte(std::string_view utf8) {
+std::string utf8ToSingleByte(std::string_view utf8, Encoding encoding) {
+  const auto byteOf = [latin1 = encoding != Encoding::SingleByte](char32_t cp) {
+    return latin1 ? (cp <= 0xFF ? static_cast<int>(cp) : -1) : singleByteOf(cp);
+  };
   const Byte* const begin = bytesOf(utf8);
   const Byte* const end = begin + utf8.size();
   std::string out(utf8.size(), '\0');  // never longer than the UTF-8 text
@@ -208,9 +217,9 @@ std::string utf8ToSingleByte(std::string_view utf8) {
     if (run == end) break;
     char32_t cp;
     const int length = decodeUtf8(run, end, cp);
-    if (length == 0) throwInvalidByte(begin, run, Encoding::SingleByte);
-    const int b = singleByteOf(cp);
-    if (b < 0) throw UnencodableText(lineAt(begin, run), UnencodableText::Kind::Character, cp, Encoding::SingleByte);
+    if (length == 0) throwInvalidByte(begin, run, encoding);
+    const int b = byteOf(cp);
+    if (b < 0) throw UnencodableText(lineAt(begin, run), UnencodableText::Kind::Character, cp, encoding);
     *o++ = static_cast<char>(b);
     p = run + length;
   }

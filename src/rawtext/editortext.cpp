@@ -37,8 +37,10 @@ EditorText fromFileBytes(std::string bytes) {
     case Encoding::Utf8:
       break;
     case Encoding::SingleByte:
+    case Encoding::Latin1:
+    case Encoding::Ascii:
       // CR and LF map to themselves, so the rule gives the same result on bytes as on characters.
-      return {detail::singleByteToUtf8(normalizeLineBreaks(std::move(bytes))), encoding};
+      return {detail::singleByteToUtf8(normalizeLineBreaks(std::move(bytes)), encoding), encoding};
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
       std::string utf8 = detail::utf16ToUtf8(std::string_view(bytes).substr(2), encoding == Encoding::Utf16BE);
@@ -54,7 +56,9 @@ std::string toRawBytes(std::string_view editorUtf8, Encoding encoding) {
     case Encoding::Utf8:
       break;
     case Encoding::SingleByte:
-      return detail::utf8ToSingleByte(editorUtf8);
+    case Encoding::Latin1:
+    case Encoding::Ascii:
+      return detail::utf8ToSingleByte(editorUtf8, encoding);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE:
       return detail::utf8ToUtf16(editorUtf8, encoding == Encoding::Utf16BE);

@@ -1,23 +1,10 @@
 #include "rawtext/encoding.h"
 
 #include "rawtext/codec_p.h"
-
-#include "core/xmltextline.h"
+#include "rawtext/declaration.h"
 
 namespace tarq::rawtext {
 namespace {
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool startsWith(std::string_view bytes, const char (&prefix)[3]) {
   return bytes.substr(0, 2) == std::string_view(prefix, 2);
@@ -35,6 +22,10 @@ const char* encodingName(Encoding encoding) {
       return "UTF-16LE";
     case Encoding::Utf16BE:
       return "UTF-16BE";
+    case Encoding::Latin1:
+      return "ISO-8859-1";
+    case Encoding::Ascii:
+      return "US-ASCII";
   }
   return "UTF-8";
 }
@@ -42,9 +33,19 @@ const char* encodingName(Encoding encoding) {
 Encoding detectEncoding(std::string_view bytes) {
   if (startsWith(bytes, "\xFF\xFE") && detail::isValidUtf16(bytes.substr(2), false)) return Encoding::Utf16LE;
   if (startsWith(bytes, "\xFE\xFF") && detail::isValidUtf16(bytes.substr(2), true)) return Encoding::Utf16BE;
-  if (const std::string_view declared = declaredEncodingOf(bytes);
-      !declared.empty() && !equalsIgnoringAsciiCase(declared, "UTF-8") && !equalsIgnoringAsciiCase(declared, "UTF-16"))
-    return Encoding::SingleByte;
+  switch (charsetOfName(declaredEncodingOf(bytes))) {
+    case Charset::Latin1:
+      return Encoding::Latin1;
+    case Charset::Ascii:
+      return Encoding::Ascii;
+    case Charset::Windows1252:
+    case Charset::Other:
+      return Encoding::SingleByte;
+    case Charset::None:
+    case Charset::Utf8:
+    case Charset::Utf16:  // without a BOM the parser reads it as 8-bit text, and refuses it
+      break;
+  }
   const char* end = bytes.data() + bytes.size();
   return detail::findInvalidUtf8(bytes.data(), end) == end ? Encoding::Utf8 : Encoding::SingleByte;
 }

@@ -6,14 +6,17 @@ namespace tarq::rawtext {
 
 // How a file's bytes become the editor's UTF-8 text and back. Every choice is lossless:
 // SingleByte is windows-1252 made bijective, so any byte string has an encoding that keeps it.
-enum class Encoding { Utf8, SingleByte, Utf16LE, Utf16BE };
+// Latin1 and Ascii show each byte as the character of the same code point; Ascii names what the
+// parser accepts, so a byte past 0x7F is the parser's to refuse.
+enum class Encoding { Utf8, SingleByte, Utf16LE, Utf16BE, Latin1, Ascii };
 
-// The name shown to the user: "UTF-8", "windows-1252", "UTF-16LE" or "UTF-16BE".
+// The name shown to the user: "UTF-8", "windows-1252", "UTF-16LE", "UTF-16BE", "ISO-8859-1" or
+// "US-ASCII".
 const char* encodingName(Encoding encoding);
 
-// Chooses the encoding of a file's bytes: a UTF-16 BOM with valid UTF-16 after it; else
-// SingleByte when the XML declaration names anything but UTF-8 or UTF-16; else UTF-8 when
-// the bytes are valid UTF-8, SingleByte when not.
+// Chooses the encoding of a file's bytes, as the parser will read them: a UTF-16 BOM with valid
+// UTF-16 after it; else what the XML declaration names (ISO-8859-1, US-ASCII, and windows-1252
+// for every other 8-bit name); else UTF-8 when the bytes are valid UTF-8, windows-1252 when not.
 Encoding detectEncoding(std::string_view bytes);
 
 }  // namespace tarq::rawtext

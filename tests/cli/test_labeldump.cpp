@@ -18,7 +18,7 @@
 
 #include "core/messages.h"
 #include "dumpoutput.h"
-#include "rawtext/fileio.h"
+#include "files/fileio.h"
 
 namespace {
 
@@ -275,9 +275,9 @@ TEST_F(LabelDump, MissingFileNamesItsAbsolutePath) {
   // The reason is the platform's; the message is the one the window builds for File > Open.
   std::string expected;
   try {
-    tarq::rawtext::loadEditorText(dir_.filePath("missing.xml"));
+    tarq::files::loadEditorText(dir_.filePath("missing.xml"));
     FAIL() << "the file exists";
-  } catch (const tarq::rawtext::FileError& e) {
+  } catch (const tarq::files::FileError& e) {
     expected = tarq::withClosingFullStop(e.what());
   }
   ASSERT_EQ(expected.rfind("Cannot open file \"" + absolutePath("missing.xml") + "\". ", 0), 0u) << expected;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/xmldocument.h"
+#include "core/record.h"
 #include "rawtext/editortext.h"
 
 namespace {
@@ -81,14 +81,12 @@ bool accepted(const std::string& file, std::string& reason) {
   }
   const QByteArray data = f.readAll();
   const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(std::string(data.constData(), data.size()));
-  const std::string raw =
-      text.encoding == tarq::rawtext::Encoding::Utf8 ? text.utf8 : tarq::rawtext::toRawBytes(text.utf8, text.encoding);
   try {
     tarq::XmlDocument document;
-    document.loadFromBytes(raw);
+    tarq::decodeRecord(document, {text.utf8, text.encoding}, nullptr);
     return true;
-  } catch (const tarq::XmlParseError& e) {
-    reason = e.reason() + " (line " + std::to_string(e.line()) + ")";
+  } catch (const std::exception& e) {
+    reason = tarq::failureMessage(e);
     return false;
   }
 }

@@ -31,15 +31,21 @@ XmlParseError failure(const std::string& text) {
   return XmlParseError("", 0, "");
 }
 
-// The value as the tree shows it: the text, "BLANK" for null, "ERROR" when it fails.
+// The value as the tree shows it: the text, "BLANK" for none, "ERROR" for markup.
 std::string shown(const XmlContent& content, std::size_t i) {
-  try {
-    const std::optional<std::string_view> v = content.value(i);
-    return v ? std::string(*v) : "BLANK";
-  } catch (const tarq::XmlValueError& e) {
-    EXPECT_STREQ(e.what(), "Element does not contain a single text node");
-    return "ERROR";
+  const tarq::NodeValue v = content.value(i);
+  switch (v.kind) {
+    case tarq::ValueKind::Text:
+      EXPECT_FALSE(v.text.empty());
+      return std::string(v.text);
+    case tarq::ValueKind::Blank:
+      EXPECT_TRUE(v.text.empty());
+      return "BLANK";
+    case tarq::ValueKind::Markup:
+      EXPECT_TRUE(v.text.empty());
+      return "ERROR";
   }
+  return "?";
 }
 
 struct ValueCase {
@@ -293,3 +299,82 @@ TEST(XmlDocument, EntityExpansionBombsStayCheap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ten entities of ten references of ten characters and so on: `levels` deep.
+std::string nestedEntities(int levels, const std::string& use) {
+  std::string doctype = "<!DOCTYPE L [<!ENTITY e0 'aaaaaaaaaa'>";
+  for (int i = 1; i <= levels; ++i) {
+    doctype += "<!ENTITY e" + std::to_string(i) + " '";
+    for (int k = 0; k < 10; ++k) doctype += "&e" + std::to_string(i - 1) + ";";
+    doctype += "'>";
+  }
+  return doctype + "]>" + use;
+}
+
+std::string repeated(const std::string& part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+}  // namespace
+
+TEST(XmlDocument, SmallNestedEntitiesParse) {
+  // Fully expanded this is 1,000 characters; the reference stays a reference.
+  const auto content = parse(
+      "<!DOCTYPE L [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><L><C103>&c;</C103></L>");
+  ASSERT_EQ(content->childCount(), 1u);
+  EXPECT_EQ(shown(*content, 0), "ERROR");
+  // Also in an attribute, and a little deeper.
+  EXPECT_EQ(parse(nestedEntities(4, "<L a='&e4;'><C103>&e4;</C103>&e4;</L>"))->childCount(), 2u);
+}
+
+TEST(XmlDocument, EntityLoopsAndBombsAreStillRefused) {
+  const std::string texts[] = {
+      nestedEntities(9, "<L><C103>&e9;</C103></L>"),  // 10,000,000,000 characters
+      nestedEntities(9, "<L a='&e9;'/>"),
+      "<!DOCTYPE L [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><L>&a;</L>",
+      "<!DOCTYPE L [<!ENTITY a 'x&a;'>]><L><C103>&a;</C103></L>",
+  };
+  for (const std::string& text : texts) {
+    const XmlParseError e = failure(text);
+    EXPECT_FALSE(e.reason().empty());
+  }
+}
+
+TEST(XmlDocument, ReasonsAUserCanActOn) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string reason;
+    int line;
+  } table[] = {
+      {"nesting", "<L>" + repeated("<a>", 300), "Elements are nested more than 256 levels below the document element", 1},
+      {"byte ASCII cannot hold", "<?xml version='1.0' encoding='US-ASCII'?>\n<L>\n<C105>x\xE9y</C105>\n</L>",
+       "The byte 0xE9 is not a character in US-ASCII, the encoding the text declares", 3},
+      {"byte windows-1252 leaves undefined", "<?xml version='1.0' encoding='CP1252'?>\n<L>\n<C105>\x81</C105>\n</L>",
+       "The byte 0x81 is not a character in CP1252, the encoding the text declares", 3},
+      {"comment left open", "<L>\n<C103>x</C103>\n<!-- open\n\n\n", "The comment is not closed before the end of the text",
+       3},
+      {"CDATA left open", "<L>\n<C103><![CDATA[x\n\n", "The CDATA section is not closed before the end of the text", 2},
+      {"element left open", "<L>\n<C103>\nx\n\n", "The element C103 is not closed before the end of the text", 2},
+      {"NUL taken for the end", std::string("<L>\n\0<C103/></L>", 16), "Char 0x0 out of allowed range", 2},
+  };
+  for (const Case& c : table) {
+    const XmlParseError e = failure(c.text);
+    EXPECT_EQ(e.reason(), c.reason) << c.name;
+    EXPECT_EQ(e.line(), c.line) << c.name;
+    EXPECT_EQ(e.reason().find("XML_PARSE"), std::string::npos) << c.name;
+  }
+  // 257 elements open at once still parse: the document element and 256 below it.
+  EXPECT_EQ(parse("<L>" + repeated("<a>", 256) + repeated("</a>", 256) + "</L>")->childCount(), 1u);
+}
+
+TEST(XmlDocument, LineTextIsWellFormedUtf8) {
+  const XmlParseError e = failure("<L>\n<C103>caf\xE9</C103>\n</L>");
+  EXPECT_EQ(e.line(), 2);
+  EXPECT_EQ(e.lineText(), "<C103>caf\xEF\xBF\xBD</C103>");
+}

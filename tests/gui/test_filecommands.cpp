@@ -18,6 +18,7 @@
 
 #include "core/xmldocument.h"
 #include "gui/frmMain.h"
+#include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
 #include "guitestsupport.h"
 
@@ -344,6 +345,28 @@ class TestFileCommands : public QObject {
     QVERIFY(answer->dialogs.size() == 1);
     QCOMPARE(editorBytes(), before);
     QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+  }
+
+  void commandsRunUnderTheBusyCursorAndBoxesUnderTheNormalOne() {
+    auto shape = [] { return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BitmapCursor; };
+    QList<Qt::CursorShape> whileBuilding;
+    connect(form->TreeView->model(), &QAbstractItemModel::modelReset, this,
+            [&] { whileBuilding << shape(); });
+    open(fixture("a.xml", kRecord));
+    QVERIFY(!whileBuilding.isEmpty());
+    for (const Qt::CursorShape s : whileBuilding) QCOMPARE(s, Qt::WaitCursor);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    QList<Qt::CursorShape> whileAsking;
+    tarq::gui::setMessageBoxHook([&](QMessageBox&) { whileAsking << shape(); });
+    form->buttonClear->click();
+    form->buttonParse->click();  // a notice in the middle of the command
+    open(path("missing.xml"));   // the error box of a command run by another
+    form->buttonClear->click();
+    form->Memo1->setText("<L>");
+    form->buttonParse->click();  // the error box after the command
+    QCOMPARE(whileAsking, QList<Qt::CursorShape>({Qt::ArrowCursor, Qt::ArrowCursor, Qt::BitmapCursor}));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
   }
 
   void droppingAFileOpensIt() {

@@ -35,7 +35,7 @@
 #endif
 
 #include "dumpoutput.h"
-#include "rawtext/fileio.h"
+#include "files/fileio.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TARQ_HOSTILE_ASAN 1
@@ -498,11 +498,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 // Nesting, bound kRecordBound. libxml2 refuses an element nested deeper than 257 levels (its
-// depth limit of 256 without XML_PARSE_HUGE), so a million levels fail early, and so do a
+// depth limit), so a million levels fail early, and so do a
 // thousand inside one field; 255 levels inside a field (257 with the document element and the
 // field) are the deepest that parse, and the field is ERROR.
 
-const std::string kTooDeep = "Excessive depth in document: 256 use XML_PARSE_HUGE option\r\nLine: 1\r\n";
+const std::string kTooDeep = "Elements are nested more than 256 levels below the document element\r\nLine: 1\r\n";
 
 std::string nestedInField(std::size_t levels) {
   return "<Label><C111>" + repeated("<a>", levels) + "x" + repeated("</a>", levels) + "</C111><C103>F1</C103></Label>";
@@ -543,7 +543,7 @@ class GigabyteFiles : public HostileRecord {};
 // bound leaves the program "std::bad_alloc." to say. Disabled until the line is cut while it is
 // decoded.
 TEST_F(GigabyteFiles, ZerosGiveTheParsersMessage) {
-  writeSparse(QStringLiteral("zeros.xml"), "", tarq::rawtext::kEditorCapacity);
+  writeSparse(QStringLiteral("zeros.xml"), "", tarq::files::kEditorCapacity);
   expectOutcome(run(QStringLiteral("zeros.xml"), kGigabyteBound), "zeros.xml",
                 failure("Document is empty\r\nLine: 1\r\n" + std::string(40, '\0')));
 }
@@ -551,14 +551,14 @@ TEST_F(GigabyteFiles, ZerosGiveTheParsersMessage) {
 // The same size with the fault on a short first line: the file's bytes are read, handed to the
 // parser and let go within the bound.
 TEST_F(GigabyteFiles, ShortFaultyLineThenZerosGiveTheParsersMessage) {
-  writeSparse(QStringLiteral("big.xml"), "<Label></Label>junk\r\n", tarq::rawtext::kEditorCapacity);
+  writeSparse(QStringLiteral("big.xml"), "<Label></Label>junk\r\n", tarq::files::kEditorCapacity);
   expectOutcome(run(QStringLiteral("big.xml"), kGigabyteBound), "big.xml",
                 failure("Extra content at the end of the document\r\nLine: 1\r\n<Label></Label>junk."));
 }
 
 // One byte over: refused before a buffer of its size exists (512 MiB would not hold one).
 TEST_F(GigabyteFiles, OneByteOverTheCapacityIsRefusedUnread) {
-  writeSparse(QStringLiteral("over.xml"), "<Label>", tarq::rawtext::kEditorCapacity + 1);
+  writeSparse(QStringLiteral("over.xml"), "<Label>", tarq::files::kEditorCapacity + 1);
   expectOutcome(run(QStringLiteral("over.xml"), {512 * kMiB, 20}), "over.xml", failure("Text exceeds memo capacity."));
 }
 
@@ -634,8 +634,9 @@ INSTANTIATE_TEST_SUITE_P(
         // range.
         BytesCase{"NulFirst", "\0<Label><C111>x</C111></Label>"s,
                   failure("Document is empty\r\nLine: 1\r\n\0<Label><C111>x</C111></Label>."s)},
+        // libxml2 takes this NUL for the end of the text: it is a character out of range.
         BytesCase{"NulAfterTheStartTag", "<Label>\0<C111>x</C111></Label>"s,
-                  failure("Premature end of data in tag Label line 1\r\nLine: 1\r\n<Label>\0<C111>x</C111></Label>."s)},
+                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label>\0<C111>x</C111></Label>."s)},
         BytesCase{"NulInAValue", withBytesInAField("\0"s),
                   failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C111>a\0b</C111></Label>."s)},
         BytesCase{"NulInAName", "<Label><C1\0 11>x</C111></Label>"s,
@@ -679,7 +680,8 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"Utf16LastUnitCutInHalf",
                   utf16WithBom("<Label><C111>x</C111></Label>", false).substr(0, 2 + 2 * 29 - 1),
                   failure("expected '>'\r\nLine: 1\r\n<Label><C111>x</C111></Label" + kReplacement + ".")},
-        BytesCase{"Utf16BomAndOneByte", "\xFF\xFE<", failure(kNoStartTag + repeated(kReplacement, 2) + "<.")},
+        // The byte order mark is not part of the line; the half character is U+FFFD.
+        BytesCase{"Utf16BomAndOneByte", "\xFF\xFE<", failure(kNoStartTag + kReplacement + ".")},
         // A byte order mark and a declaration that disagree: the record is refused, and the
         // message says why.
         BytesCase{"Utf8BomDeclaredLatin1",

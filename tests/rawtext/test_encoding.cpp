@@ -40,11 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"OverlongFourBytes", "\xF0\x80\x80\xAF", Encoding::SingleByte},
         DetectCase{"EncodedSurrogate", "\xED\xA0\x80", Encoding::SingleByte},
         DetectCase{"PastU10FFFF", "\xF4\x90\x80\x80", Encoding::SingleByte},
-        DetectCase{"DeclaredLatin1AsciiContent", kLatin1Declaration + "<a/>", Encoding::SingleByte},
+        DetectCase{"DeclaredLatin1AsciiContent", kLatin1Declaration + "<a/>", Encoding::Latin1},
         DetectCase{"DeclaredSingleQuotes", "<?xml version='1.0' encoding='windows-1252'?>", Encoding::SingleByte},
-        DetectCase{"DeclaredWithSpacing", "<?xml  version = \"1.0\"\r\n encoding =\t'latin1' ?>", Encoding::SingleByte},
-        DetectCase{"DeclaredAfterUtf8Bom", "\xEF\xBB\xBF" + kLatin1Declaration, Encoding::SingleByte},
-        DetectCase{"DeclaredLatin1ButValidUtf8", kLatin1Declaration + "caf\xC3\xA9", Encoding::SingleByte},
+        DetectCase{"DeclaredWithSpacing", "<?xml  version = \"1.0\"\r\n encoding =\t'latin1' ?>", Encoding::Latin1},
+        DetectCase{"DeclaredAfterUtf8Bom", "\xEF\xBB\xBF" + kLatin1Declaration, Encoding::Latin1},
+        DetectCase{"DeclaredLatin1ButValidUtf8", kLatin1Declaration + "caf\xC3\xA9", Encoding::Latin1},
         DetectCase{"DeclaredUtf8LowerCase", "<?xml version=\"1.0\" encoding=\"utf-8\"?>caf\xC3\xA9", Encoding::Utf8},
         DetectCase{"DeclaredUtf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", Encoding::Utf8},
         DetectCase{"DeclaredUtf8ButInvalid", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\xE9", Encoding::SingleByte},
@@ -73,6 +73,8 @@ TEST(EncodingName, NamesEachEncoding) {
       {Encoding::SingleByte, "windows-1252"},
       {Encoding::Utf16LE, "UTF-16LE"},
       {Encoding::Utf16BE, "UTF-16BE"},
+      {Encoding::Latin1, "ISO-8859-1"},
+      {Encoding::Ascii, "US-ASCII"},
   };
   for (const auto& [encoding, name] : table) EXPECT_EQ(encodingName(encoding), name);
 }

@@ -11,7 +11,7 @@
 
 class QIODevice;
 
-namespace tarq::rawtext {
+namespace tarq::files {
 
 // what() is the UTF-8 message shown to the user.
 class FileError : public std::runtime_error {
@@ -38,7 +38,10 @@ std::string readFileBytes(const QString& path, qint64 capacity);
 
 // readFileBytes then fromFileBytes; the editor text, whose line breaks and UTF-8 may make it
 // longer than the file, must fit the capacity too.
-EditorText loadEditorText(const QString& path, qint64 capacity = kEditorCapacity);
+rawtext::EditorText loadEditorText(const QString& path, qint64 capacity = kEditorCapacity);
+
+// The same for standard input, read to its end.
+rawtext::EditorText loadStandardInputText(qint64 capacity = kEditorCapacity);
 
 // Writes every byte to an open device, or throws FileError("Stream write error").
 void writeAll(QIODevice& device, std::string_view bytes);
@@ -47,4 +50,4 @@ void writeAll(QIODevice& device, std::string_view bytes);
 // file whole; an existing file keeps its permissions. Throws FileError.
 void writeFileBytes(const QString& path, std::string_view bytes);
 
-}  // namespace tarq::rawtext
+}  // namespace tarq::files

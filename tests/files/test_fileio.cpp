@@ -1,4 +1,4 @@
-#include "rawtext/fileio.h"
+#include "files/fileio.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@
 
 namespace {
 
-using namespace tarq::rawtext;
+using namespace tarq::files;
+using tarq::rawtext::EditorText;
+using tarq::rawtext::Encoding;
 using namespace std::string_literals;
 
 class FileTest : public testing::Test {
@@ -140,7 +142,7 @@ TEST(ReadFileBytes, FileWithoutSizeIsReadAndLimited) {
 TEST_F(FileTest, LoadEditorTextConverts) {
   const QString p = makeFile("latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n\xE9");
   const EditorText text = loadEditorText(p);
-  EXPECT_EQ(text.encoding, Encoding::SingleByte);
+  EXPECT_EQ(text.encoding, Encoding::Latin1);
   EXPECT_EQ(text.utf8, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n\u00E9");
 }
 

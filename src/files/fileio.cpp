@@ -1,11 +1,14 @@
-#include "rawtext/fileio.h"
+#include "files/fileio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace tarq::rawtext {
+#include <algorithm>
+#include <cstdio>
+
+namespace tarq::files {
 namespace {
 
 constexpr const char* kWriteMessage = "Stream write error";
@@ -30,44 +33,62 @@ std::string fileErrorMessage(FileOperation operation, const QString& path, const
   return message.toStdString();
 }
 
+namespace {
+
+// Reads to the end of an open device. `size` is what the device says it holds (-1 when it
+// cannot tell: a pipe, /proc); that much is allocated at once, and anything past it is read in
+// pieces, so a file that grows, or a stream, is stopped at the capacity before it is held.
+template <typename OnReadError>
+std::string readAll(QIODevice& device, qint64 size, qint64 capacity, OnReadError onReadError) {
+  if (size > capacity) throw FileError(kCapacityMessage);
+  std::string bytes(static_cast<std::size_t>(std::max<qint64>(size, 0)), '\0');
+  qint64 got = 0;
+  while (got < qint64(bytes.size())) {
+    const qint64 n = device.read(bytes.data() + got, qint64(bytes.size()) - got);
+    if (n < 0) onReadError();
+    if (n == 0) {
+      bytes.resize(static_cast<std::size_t>(got));  // the file shrank
+      return bytes;
+    }
+    got += n;
+  }
+  char piece[64 * 1024];
+  for (;;) {
+    const qint64 n = device.read(piece, sizeof piece);
+    if (n < 0) onReadError();
+    if (n == 0) return bytes;
+    if (qint64(bytes.size()) + n > capacity) throw FileError(kCapacityMessage);
+    bytes.append(piece, static_cast<std::size_t>(n));
+  }
+}
+
+rawtext::EditorText toEditorText(std::string bytes, qint64 capacity) {
+  rawtext::EditorText text = rawtext::fromFileBytes(std::move(bytes));
+  if (qint64(text.utf8.size()) > capacity) throw FileError(kCapacityMessage);
+  return text;
+}
+
+}  // namespace
+
 std::string readFileBytes(const QString& path, qint64 capacity) {
   // Qt refuses to open a directory ("file to open is a directory"); a platform that let one
   // through would fail on the first read, which reports the same way.
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throwOpenError(path, file);
-
-  const qint64 size = file.size();
-  if (size > capacity) throw FileError(kCapacityMessage);
-
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  qint64 got = 0;
-  for (;;) {
-    if (got < size) {
-      const qint64 n = file.read(bytes.data() + got, size - got);
-      if (n < 0) throwOpenError(path, file);
-      if (n == 0) {
-        bytes.resize(static_cast<std::size_t>(got));  // the file shrank
-        break;
-      }
-      got += n;
-      continue;
-    }
-    // The file may have grown since its size was taken, or has no size (a pipe, /proc):
-    // read on in small pieces so growth past the capacity is caught before it is held.
-    char piece[64 * 1024];
-    const qint64 n = file.read(piece, sizeof piece);
-    if (n < 0) throwOpenError(path, file);
-    if (n == 0) break;
-    if (qint64(bytes.size()) + n > capacity) throw FileError(kCapacityMessage);
-    bytes.append(piece, static_cast<std::size_t>(n));
-  }
-  return bytes;
+  return readAll(file, file.size(), capacity, [&] { throwOpenError(path, file); });
 }
 
-EditorText loadEditorText(const QString& path, qint64 capacity) {
-  EditorText text = fromFileBytes(readFileBytes(path, capacity));
-  if (qint64(text.utf8.size()) > capacity) throw FileError(kCapacityMessage);
-  return text;
+rawtext::EditorText loadEditorText(const QString& path, qint64 capacity) {
+  return toEditorText(readFileBytes(path, capacity), capacity);
+}
+
+rawtext::EditorText loadStandardInputText(qint64 capacity) {
+  QFile input;
+  const auto fail = [&] {
+    throw FileError("Cannot read standard input. " + input.errorString().toStdString());
+  };
+  if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)) fail();
+  return toEditorText(readAll(input, -1, capacity, fail), capacity);
 }
 
 void writeAll(QIODevice& device, std::string_view bytes) {
@@ -99,4 +120,4 @@ void writeFileBytes(const QString& path, std::string_view bytes) {
   if (!file.commit()) throw FileError(kWriteMessage);
 }
 
-}  // namespace tarq::rawtext
+}  // namespace tarq::files

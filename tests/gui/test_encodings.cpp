@@ -1,0 +1,143 @@
+// What the editor shows, what the parser reads and what Save as writes agree, for every
+// encoding name a record may declare, before and after a character is typed.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "gui/frmMain.h"
+#include "gui/rawtexteditor.h"
+#include "guitestsupport.h"
+
+namespace {
+
+enum class Bytes { Utf8, Utf16LE, Utf16BE, EightBit };
+
+// The record in the given bytes; Utf16 with its byte order mark.
+QByteArray encoded(const QString& text, Bytes bytes) {
+  switch (bytes) {
+    case Bytes::Utf8:
+      return text.toUtf8();
+    case Bytes::EightBit:
+      return text.toLatin1();  // é and ü are the same byte in ISO-8859-1 and windows-1252
+    case Bytes::Utf16LE:
+    case Bytes::Utf16BE:
+      break;
+  }
+  const bool bigEndian = bytes == Bytes::Utf16BE;
+  QByteArray out = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+  for (const QChar c : text) {
+    const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+    out.append(bigEndian ? high : low).append(bigEndian ? low : high);
+  }
+  return out;
+}
+
+QString record(const QString& name, const QString& value, const char* lineBreak) {
+  return "<?xml version=\"1.0\" encoding=\"" + name + "\"?>" + lineBreak + "<L><C103>" + value + "</C103></L>";
+}
+
+}  // namespace
+
+class TestEncodings : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<Answerer> answer;
+  std::unique_ptr<QTemporaryDir> dir;
+
+  QString value() const {
+    const QStringList captions = allCaptions(*form->TreeView);
+    return captions.size() == 3 ? captions[2] : QString();
+  }
+  // A key the keyboard layout has no key code for, as an input method delivers it.
+  void typeText(const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(form->Memo1, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(form->Memo1, &release);
+  }
+  QString lastBox() const { return answer->boxes.empty() ? QString() : answer->boxes.back().text; }
+
+ private slots:
+  void initTestCase() { tarq::gui::setUpApplication(); }
+  void init() {
+    answer = std::make_unique<Answerer>();
+    dir = std::make_unique<QTemporaryDir>();
+    form = showActiveForm();
+    QVERIFY(form);
+  }
+  void cleanup() {
+    form.reset();
+    answer.reset();
+  }
+
+  void everyNameIsReadAlikeEverywhere_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QString>("text");       // the value the file holds
+    QTest::addColumn<QString>("afterTyping");  // the value after typing ü, or the start of the refusal
+    QTest::addColumn<bool>("saved");         // Save as writes the typed text
+    const QString cafe = QString::fromUtf8("caf\u00E9");
+    const QString typed = QString::fromUtf8("\u00FC") + cafe;
+    for (const char* name : {"UTF-8", "UTF8", "utf-8"})
+      QTest::newRow(name) << name << int(Bytes::Utf8) << cafe << typed << true;
+    for (const char* name : {"UTF-16", "UTF-16LE"})
+      QTest::newRow(name) << name << int(Bytes::Utf16LE) << cafe << typed << true;
+    QTest::newRow("UTF-16BE") << "UTF-16BE" << int(Bytes::Utf16BE) << cafe << typed << true;
+    for (const char* name : {"ISO-8859-1", "latin1", "ISO_8859-1", "l1", "windows-1252", "CP1252"})
+      QTest::newRow(name) << name << int(Bytes::EightBit) << cafe << typed << true;
+    // ASCII holds no ü: the editor keeps the byte, and the parser names it.
+    for (const char* name : {"ASCII", "US-ASCII"})
+      QTest::newRow(name) << name << int(Bytes::EightBit) << "cafe"
+                          << QString("The byte 0xFC is not a character in %1, the encoding the text declares").arg(name)
+                          << true;
+    // A name the parser does not know: refused before and after, and saved as it was shown.
+    QTest::newRow("unknown") << "X-UNKNOWN" << int(Bytes::EightBit) << "cafe" << "X-UNKNOWN" << true;
+  }
+
+  void everyNameIsReadAlikeEverywhere() {
+    QFETCH(QString, name);
+    QFETCH(int, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, afterTyping);
+    QFETCH(bool, saved);
+    const Bytes kind = Bytes(bytes);
+    const QString file = dir->filePath("record.xml");
+    const QByteArray fileBytes = encoded(record(name, text, "\n"), kind);
+    writeBytes(file, std::string(fileBytes.constData(), std::size_t(fileBytes.size())));
+
+    form->openFile(file);
+    QCOMPARE(form->Memo1->text(), record(name, text, "\r\n"));
+    const bool known = name != "X-UNKNOWN";
+    if (known) {
+      QCOMPARE(value(), text);
+      QVERIFY(answer->boxes.empty());
+    } else {
+      QVERIFY(lastBox().contains(name));
+    }
+
+    form->Memo1->setCursorPosition(1, 9);  // after "<L><C103>"
+    typeText(QString::fromUtf8("\u00FC"));
+    const QString typedRecord = record(name, QString::fromUtf8("\u00FC") + text, "\r\n");
+    QCOMPARE(form->Memo1->text(), typedRecord);
+    form->buttonParse->click();
+    if (afterTyping.startsWith(QString::fromUtf8("\u00FC"))) {
+      QCOMPARE(value(), afterTyping);
+    } else {
+      QVERIFY2(lastBox().contains(afterTyping), qPrintable(lastBox()));
+    }
+
+    const QString copy = dir->filePath("saved.xml");
+    answer->answers << copy;
+    form->menuSaveAs->trigger();
+    QCOMPARE(QFile::exists(copy), saved);
+    const QByteArray expected = encoded(typedRecord, kind);
+    QCOMPARE(QByteArray::fromStdString(readBytes(copy)), expected);
+  }
+};
+
+QTEST_MAIN(TestEncodings)
+#include "test_encodings.moc"
