@@ -2,7 +2,7 @@
 # both programs.
 file(READ "${METAINFO}" xml)
 foreach(part "<id>${ID}</id>" "<launchable type=\"desktop-id\">${ID}.desktop</launchable>"
-             "<binary>tarq-label-parser</binary>" "<binary>tarq-label-dump</binary>" "<content_rating")
+             "<binary>tarq-label-parser</binary>" "<binary>tarq-label-dump</binary>" "<content_rating" "<url type=\"homepage\">")
   string(FIND "${xml}" "${part}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${METAINFO} lacks ${part}")
