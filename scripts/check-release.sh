@@ -8,6 +8,8 @@
 # The root is made with debootstrap the first time, in $TARQ_ROOTS/RELEASE (default
 # /var/tmp/tarq-roots), and kept, with the packages scripts/install-deps.sh installs into
 # it, so that later runs only build and test. Remove that folder to start from nothing.
+# The folder shared/ beside the repository (test data, as CI has it) is copied in beside
+# the clone.
 # Needs root, debootstrap and the network access to a Debian mirror (this machine's).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +25,9 @@ trap unmount_all EXIT
 started=$(date +%s)
 make_root "$release" "$root"
 clean_clone "$repo" "$root/root/tarq"
+# The test data that CI finds beside the clone (the W3C conformance suite), where there is some.
+rm -rf "$root/root/shared"
+[ -d "$repo/../shared" ] && cp -r "$repo/../shared" "$root/root/shared"
 mount_root "$root"
 echo "== $release: scripts/test.sh in $root/root/tarq ($(git -C "$root/root/tarq" log -1 --format='%h %s'))"
 status=0
