@@ -11,6 +11,8 @@ packages=(
   googletest libgtest-dev rapidjson-dev
   xvfb xauth x11-utils xdotool time
   fonts-dejavu-core
+  # cpack -G DEB: file tells it which installed files are programs for dpkg-shlibdeps.
+  file
   # The validators of the desktop entry, the AppStream metadata and the manual pages.
   desktop-file-utils appstream groff-base
 )
