@@ -41,7 +41,7 @@ else
 fi
 
 for page in tarq-label-dump tarq-label-parser; do
-  if MANWIDTH=80 man -P cat "$page" 2>/tmp/tarq-man.err | grep -q "^ *$page - "; then
+  if MANWIDTH=80 man -P cat "$page" 2>/tmp/tarq-man.err | grep -Eq "^ *$page +- "; then
     pass "man $page shows the page"
   else
     fail "man $page: $(cat /tmp/tarq-man.err)"
