@@ -2,6 +2,7 @@
 
 #include <rapidjson/writer.h>
 
+#include <string>
 #include <string_view>
 
 #include "cli/bufferedoutput.h"
@@ -11,8 +12,10 @@
 namespace tarq::cli {
 
 // One record's result as a single line of JSON, newline included:
-//   {"file":F,"root":R,"fields":[{"name":N,"description":D,"value":V,"kind":K},...],"count":C}
+//   {"file":F,"root":R,"fields":[{"name":N,"description":D,"value":V,"kind":K,"line":L,"column":C},...],
+//    "count":C,"findings":[{"line":L,"column":C,"check":K,"text":T},...]}
 //   {"file":F,"error":M}
+// A line or column that is not known is 0.
 // Every string is written as UTF-8; a byte that is not part of well-formed UTF-8 is written
 // as U+FFFD, so the line is always valid JSON.
 class JsonReport {
@@ -26,9 +29,5 @@ class JsonReport {
   BufferedOutput& out_;
   rapidjson::Writer<BufferedOutput> writer_;  // reset for every line, so its stack is reused
 };
-
-// The length of the longest prefix of `text` that is well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF).
-std::size_t wellFormedUtf8Length(std::string_view text);
 
 }  // namespace tarq::cli

@@ -16,6 +16,8 @@
 #endif
 
 #include "cli/bufferedoutput.h"
+#include "cli/checkreport.h"
+#include "cli/csvreport.h"
 #include "cli/jsonreport.h"
 #include "cli/record.h"
 #include "cli/textreport.h"
@@ -27,29 +29,34 @@ using namespace tarq::cli;
 
 // Kept in step with man/tarq-label-dump.1.in (a test compares their options).
 constexpr const char* kUsage =
-    "Usage: tarq-label-dump [--json] FILE...\n"
+    "Usage: tarq-label-dump [--json | --csv | --check] FILE...\n"
     "Prints the label tree of each XML record FILE as the window shows it after File > Open;\n"
     "FILE \"-\" reads standard input. Options may come before or after the files.\n"
     "\n"
     "  --json      one JSON object per file, each on a line of its own\n"
+    "  --csv       one row per field, after a header row, for a spreadsheet\n"
+    "  --check     check each record: one line per finding, FILE:LINE:COLUMN: warning: TEXT [CHECK]\n"
     "  -h, --help  show this text and exit\n"
     "  --version   show the version and exit\n"
     "  --          end of options: every argument after it is a FILE\n"
     "\n"
-    "Exit status: 0 when every FILE parsed, 1 when one did not, 2 on a usage error.\n";
+    "Exit status: 0 when every FILE parsed (with --check: and had no finding), 1 when one\n"
+    "did not, 2 on a usage error.\n";
 
 constexpr int kAllParsed = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
 
+enum class Form { Text, Json, Csv, Check };
+
 struct Options {
-  bool json = false;
+  Form form = Form::Text;
   std::vector<const char*> files;
 };
 
 int usageError(const std::string& problem) {
   std::fprintf(stderr,
-               "tarq-label-dump: %s\nUsage: tarq-label-dump [--json] FILE...\n"
+               "tarq-label-dump: %s\nUsage: tarq-label-dump [--json | --csv | --check] FILE...\n"
                "Try \"tarq-label-dump --help\" for more information.\n",
                problem.c_str());
   return kUsageError;
@@ -65,28 +72,39 @@ std::string displayName(const char* argument) {
 #endif
 }
 
-// Text form. A failure goes to standard error as the message box words it, with each of its
-// CR LF line breaks written as a plain line feed so it reads as lines on a terminal.
+// A failure on standard error as the message box words it, with each of its CR LF line
+// breaks written as a plain line feed so it reads as lines on a terminal; prefixed with the
+// file's name when there are several.
+class FailureReport {
+ public:
+  explicit FailureReport(bool several) : several_(several) {}
+  void operator()(const std::string& name, std::string_view message) {
+    if (several_) {
+      writeEscaped(err_, name);
+      err_.write(": ");
+    }
+    writeMessageLines(err_, message);
+    err_.send();
+  }
+
+ private:
+  bool several_;
+  BufferedOutput err_{stderr};
+};
+
+// Text form.
 bool dumpAsText(const Options& options) {
   BufferedOutput out(stdout);
-  BufferedOutput err(stderr);
+  FailureReport toStderr(options.files.size() > 1);
   const bool several = options.files.size() > 1;
   bool allParsed = true;
   bool firstBlock = true;
   for (const char* file : options.files) {
     const std::string name = displayName(file);
-    const auto toStderr = [&](std::string_view message) {
-      if (several) {
-        writeEscaped(err, name);
-        err.write(": ");
-      }
-      writeMessageLines(err, message);
-      err.send();
-    };
-    const RecordResult result = parseRecord(file, [&](const std::string& message) { toStderr(message); });
+    const RecordResult result = parseRecord(file, [&](const std::string& message) { toStderr(name, message); });
     if (!result.parsed()) {
       allParsed = false;
-      toStderr(result.failure);
+      toStderr(name, result.failure);
       continue;
     }
     if (several) {
@@ -122,6 +140,37 @@ bool dumpAsJson(const Options& options) {
   return allParsed && out.good();
 }
 
+// CSV form: the rows of every file under one header; failures as in the text form.
+bool dumpAsCsv(const Options& options) {
+  BufferedOutput out(stdout);
+  FailureReport toStderr(options.files.size() > 1);
+  writeCsvHeader(out);
+  bool allParsed = true;
+  for (const char* file : options.files) {
+    const std::string name = displayName(file);
+    const RecordResult result = parseRecord(file, nullptr);
+    if (result.parsed()) {
+      writeCsvRows(out, name, result.tree);
+      out.send();
+    } else {
+      allParsed = false;
+      toStderr(name, result.failure);
+    }
+  }
+  return allParsed && out.good();
+}
+
+// Check form: findings and failures alike on standard output, a line each.
+bool dumpAsCheck(const Options& options) {
+  BufferedOutput out(stdout);
+  bool allClean = true;
+  for (const char* file : options.files) {
+    allClean = writeCheck(out, displayName(file), parseRecord(file, nullptr)) && allClean;
+    out.send();
+  }
+  return allClean && out.good();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,8 +190,11 @@ int main(int argc, char** argv) {
       options.files.push_back(argv[i]);
     } else if (arg == "--") {
       optionsEnded = true;
-    } else if (arg == "--json") {
-      options.json = true;
+    } else if (arg == "--json" || arg == "--csv" || arg == "--check") {
+      const Form form = arg == "--json" ? Form::Json : arg == "--csv" ? Form::Csv : Form::Check;
+      if (options.form != Form::Text && options.form != form)
+        return usageError("--json, --csv and --check do not go together");
+      options.form = form;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return std::fflush(stdout) == 0 ? kAllParsed : kSomeFailed;
@@ -154,6 +206,20 @@ int main(int argc, char** argv) {
     }
   }
   if (options.files.empty()) return usageError("no FILE given");
-  const bool allParsed = options.json ? dumpAsJson(options) : dumpAsText(options);
+  bool allParsed = false;
+  switch (options.form) {
+    case Form::Text:
+      allParsed = dumpAsText(options);
+      break;
+    case Form::Json:
+      allParsed = dumpAsJson(options);
+      break;
+    case Form::Csv:
+      allParsed = dumpAsCsv(options);
+      break;
+    case Form::Check:
+      allParsed = dumpAsCheck(options);
+      break;
+  }
   return allParsed ? kAllParsed : kSomeFailed;
 }

@@ -18,8 +18,13 @@ RecordResult parseRecord(const char* argument, const std::function<void(const st
                                          : files::loadEditorText(QFile::decodeName(argument));
     XmlDocument document;
     result.tree = decodeRecord(document, {text.utf8, text.encoding}, reportFailure);
+  } catch (const XmlParseError& e) {
+    result.failure = withClosingFullStop(failureMessage(e));
+    result.reason = e.reason();
+    result.line = e.line();
   } catch (const std::exception& e) {
     result.failure = withClosingFullStop(failureMessage(e));
+    result.reason = e.what();
   }
   return result;
 }

@@ -11,7 +11,9 @@ namespace tarq::cli {
 // there is none.
 struct RecordResult {
   LabelTree tree;
-  std::string failure;  // empty when the record parsed
+  std::string failure;  // the error box's text; empty when the record parsed
+  std::string reason;   // the failure's reason alone: for a parse failure, without its line
+  int line = 0;         // the line a parse failure names, or 0
 
   bool parsed() const { return failure.empty(); }
 };

@@ -38,7 +38,7 @@ void EntityTable::declare(std::string name, std::string replacementText) {
   texts_.try_emplace(std::move(name), std::move(replacementText));
 }
 
-bool EntityTable::expandModestly() const {
+EntityTable::Verdict EntityTable::measure() const {
   constexpr unsigned long long kInProgress = ~0ULL;
   std::unordered_map<std::string_view, unsigned long long> sizes;  // absent: not measured yet
   struct Frame {
@@ -77,15 +77,15 @@ bool EntityTable::expandModestly() const {
       if (measured == sizes.end()) {
         enter(declared->first, declared->second);
       } else if (measured->second == kInProgress) {
-        return false;  // a loop
+        return Verdict::Loop;
       } else {
         top.size += measured->second;
       }
     }
     total += sizes[rootName];
-    if (total > kModestExpansion) return false;
+    if (total > kModestExpansion) return Verdict::TooLarge;
   }
-  return true;
+  return Verdict::Modest;
 }
 
 }  // namespace tarq

@@ -13,9 +13,12 @@ class EntityTable {
   // The first declaration of a name is the one that counts.
   void declare(std::string name, std::string replacementText);
 
-  // No entity refers to itself, directly or through others, and all of them together expand
-  // to at most kModestExpansion bytes.
-  bool expandModestly() const;
+  enum class Verdict {
+    Modest,  // no loop, and all of them together expand to at most kModestExpansion bytes
+    TooLarge,
+    Loop,  // an entity refers to itself, directly or through others
+  };
+  Verdict measure() const;
 
   static constexpr unsigned long long kModestExpansion = 10'000'000;
 

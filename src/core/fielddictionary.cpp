@@ -99,4 +99,82 @@ std::string_view DescribeField(std::string_view code) {
   return kNotDefined;
 }
 
+namespace {
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// A character typed for the digit it looks like.
+bool looksLike(char typed, char digit) {
+  switch (typed) {
+    case 'O': case 'o': case 'Q': case 'D': return digit == '0';
+    case 'I': case 'i': case 'l': case 'L': case '|': return digit == '1';
+    case 'Z': case 'z': return digit == '2';
+    case 'S': case 's': return digit == '5';
+    case 'G': case 'b': return digit == '6';
+    case 'T': return digit == '7';
+    case 'B': return digit == '8';
+    case 'g': case 'q': return digit == '9';
+    default: return false;
+  }
+}
+
+// The same length, and the one character that differs is a look-alike of the code's digit.
+bool lookAlikeApart(std::string_view typed, std::string_view code) {
+  if (typed.size() != code.size()) return false;
+  std::size_t differences = 0;
+  bool alike = false;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == code[i]) continue;
+    ++differences;
+    alike = looksLike(typed[i], code[i]);
+  }
+  return differences == 1 && alike;
+}
+
+// One character changed, added or dropped.
+bool oneEditApart(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.size() - b.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < b.size() && a[i] == b[i]) ++i;
+  if (a.size() == b.size()) return i < a.size() && a.substr(i + 1) == b.substr(i + 1);
+  return a.substr(i + 1) == b.substr(i);
+}
+
+}  // namespace
+
+std::string_view likelyCode(std::string_view code) {
+  const std::string_view key = trimmed(code);
+  for (const Entry& e : kFields) {
+    if (equalIgnoringCase(key, e.first)) return e.first;
+  }
+  if (const std::size_t colon = key.rfind(':'); colon != std::string_view::npos) {
+    const std::string_view local = key.substr(colon + 1);
+    for (const Entry& e : kFields) {
+      if (equalIgnoringCase(local, e.first)) return e.first;
+    }
+  }
+  // A look-alike character first ("C1O3" is C103, though C113 is as near), then any one edit.
+  for (const auto near : {lookAlikeApart, oneEditApart}) {
+    std::string_view found;
+    bool ambiguous = false;
+    for (const Entry& e : kFields) {
+      if (!near(key, e.first)) continue;
+      ambiguous = !found.empty();
+      if (ambiguous) break;
+      found = e.first;
+    }
+    if (ambiguous) return {};  // two near codes: no telling which was meant
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
 }  // namespace tarq

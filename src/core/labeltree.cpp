@@ -20,6 +20,12 @@ std::string LabelTree::fieldCaption(std::size_t i) const {
   return caption;
 }
 
+NodeKind LabelTree::fieldKind(std::size_t i) const { return content_->kind(fields_[i].child); }
+
+std::string_view LabelTree::valueText(std::size_t i) const {
+  return fields_[i].kind == ValueKind::Text ? content_->value(fields_[i].child).text : std::string_view();
+}
+
 std::string_view LabelTree::valueCaption(std::size_t i) const {
   switch (fields_[i].kind) {
     case ValueKind::Blank:

@@ -1,7 +1,11 @@
 #include "core/reasons.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "rawtext/encoding.h"
 
 namespace tarq {
 namespace {
@@ -15,6 +19,10 @@ bool windows1252Undefined(unsigned char b) { return b == 0x81 || b == 0x8D || b 
 }  // namespace
 
 std::string tooDeepReason() { return "Elements are nested more than 256 levels below the document element"; }
+std::string nulReason() { return "Char 0x0 out of allowed range"; }
+std::string endsInsideACharacterReason() { return "The text ends inside a character"; }
+std::string entityLoopReason() { return "An entity refers to itself, directly or through other entities"; }
+std::string entitiesTooLargeReason() { return "The entities expand to more than 10,000,000 characters"; }
 
 std::string readableReason(const char* message, bool atDepthLimit) {
   std::string text;
@@ -24,9 +32,12 @@ std::string readableReason(const char* message, bool atDepthLimit) {
   }
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
   if (atDepthLimit && text.find("depth") != std::string::npos) return tooDeepReason();
+  // Releases word the parser's length limits differently.
+  if (text.find("too long") != std::string::npos || text.find("size limit exceeded") != std::string::npos)
+    return "A name, attribute value, comment or CDATA section is longer than the parser allows";
   // Advice to the programmer ("use XML_PARSE_HUGE option", "see xmlCtxtSetMaxAmplification")
   // means nothing to the user.
-  for (const char* advice : {", use XML_PARSE_HUGE", " use XML_PARSE_HUGE", ", see xml"}) {
+  for (const char* advice : {", use XML_PARSE_HUGE", " use XML_PARSE_HUGE", ", try XML_PARSE_HUGE", ", see xml"}) {
     if (const std::size_t at = text.find(advice); at != std::string::npos) text.erase(at);
   }
   return text;
@@ -45,17 +56,61 @@ std::optional<ByteAt> firstUndecodableByte(std::string_view bytes, const rawtext
         return false;
     }
   };
-  const auto at = std::find_if(bytes.begin(), bytes.end(), undecodable);
-  if (at == bytes.end()) return std::nullopt;
-  const auto offset = static_cast<std::size_t>(at - bytes.begin());
-  return ByteAt{static_cast<unsigned char>(*at), lineOfOffset(bytes, offset)};
+  std::size_t offset = bytes.size();
+  if (encoding.decoder.empty()) {
+    offset = rawtext::firstInvalidUtf8(bytes);
+  } else {
+    offset = static_cast<std::size_t>(std::find_if(bytes.begin(), bytes.end(), undecodable) - bytes.begin());
+  }
+  if (offset == bytes.size()) return std::nullopt;
+  return ByteAt{static_cast<unsigned char>(bytes[offset]), lineOfOffset(bytes, offset)};
 }
 
-std::string undecodableByteReason(unsigned byte, std::string_view encodingName) {
+std::string undecodableByteReason(unsigned byte, const rawtext::ParserEncoding& encoding) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02X", byte);
-  return "The byte " + std::string(hex) + " is not a character in " + std::string(encodingName) +
+  if (encoding.decoder.empty())
+    return "The byte " + std::string(hex) + " is not UTF-8, and the text declares no other encoding";
+  return "The byte " + std::string(hex) + " is not a character in " + encoding.decoder +
          ", the encoding the text declares";
+}
+
+namespace {
+
+// Calls visit(value, line) for each code unit until it returns true; gives that unit's line.
+template <typename Visit>
+std::optional<int> findUnit(std::string_view bytes, const rawtext::ParserEncoding& encoding, Visit visit) {
+  const std::size_t unit = encoding.unitSize;
+  int line = 1;
+  for (std::size_t i = 0; i + unit <= bytes.size(); i += unit) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < unit; ++k)
+      value = value << 8 | static_cast<unsigned char>(bytes[encoding.bigEndian ? i + k : i + unit - 1 - k]);
+    if (visit(value)) return line;
+    line += value == '\n';
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int lastLineOf(std::string_view bytes, const rawtext::ParserEncoding& encoding) {
+  if (encoding.unitSize == 1) return lineOfOffset(bytes, bytes.size());
+  int lines = 1;
+  findUnit(bytes, encoding, [&](std::uint32_t value) {
+    lines += value == '\n';
+    return false;
+  });
+  return lines;
+}
+
+std::optional<int> firstNulLine(std::string_view bytes, const rawtext::ParserEncoding& encoding) {
+  if (encoding.unitSize == 1) {  // the common case, searched a word at a time
+    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+    if (nul == nullptr) return std::nullopt;
+    return lineOfOffset(bytes, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+  }
+  return findUnit(bytes, encoding, [](std::uint32_t value) { return value == 0; });
 }
 
 std::optional<Unclosed> unclosedAtEnd(std::string_view bytes, const rawtext::ParserEncoding& encoding,

@@ -13,19 +13,32 @@ namespace tarq {
 
 // More elements open at once than the parser allows.
 std::string tooDeepReason();
+// A NUL character, which the parser may take for the end of the text.
+std::string nulReason();
+// UTF-16 or UCS-4 whose last character is cut short.
+std::string endsInsideACharacterReason();
+// Entities the parser refused to expand, as measured exactly.
+std::string entityLoopReason();
+std::string entitiesTooLargeReason();
 
 // The parser's message as a reason: without its closing line break, a break inside it made
 // CR LF, and no advice about the parser's options. `atDepthLimit`: the parser refused to open
 // one more element.
 std::string readableReason(const char* message, bool atDepthLimit);
 
-// The first byte that a declared 8-bit encoding does not hold, and its line.
+// The first byte that the text's 8-bit encoding does not hold (UTF-8 included), and its line.
 struct ByteAt {
   unsigned value;
   int line;
 };
 std::optional<ByteAt> firstUndecodableByte(std::string_view bytes, const rawtext::ParserEncoding& encoding);
-std::string undecodableByteReason(unsigned byte, std::string_view encodingName);
+std::string undecodableByteReason(unsigned byte, const rawtext::ParserEncoding& encoding);
+
+// The number of the text's last line, counted by LF in code units of the encoding.
+int lastLineOf(std::string_view bytes, const rawtext::ParserEncoding& encoding);
+
+// The line of the first NUL character (in code units of the encoding), if there is one.
+std::optional<int> firstNulLine(std::string_view bytes, const rawtext::ParserEncoding& encoding);
 
 // A comment (opener "<!--"), CDATA section ("<![CDATA[") or element (no opener: its start tag's
 // line comes from the parser) that the end of the text leaves open, and the line it opens on.

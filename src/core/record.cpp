@@ -11,7 +11,9 @@ LabelTree decodeRecord(XmlDocument& document, RecordText text, const FieldFailur
   } else {
     document.loadFromBytes(rawtext::toRawBytes(text.utf8, text.encoding));
   }
-  return buildLabelTree(document, report);
+  LabelTree tree = buildLabelTree(document, report);
+  checkRecord(tree, text.utf8);
+  return tree;
 }
 
 std::string failureMessage(const std::exception& failure) {

@@ -27,8 +27,9 @@ class NothingToParse : public std::runtime_error {
 using FieldFailureReport = std::function<void(const std::string&)>;
 
 // The one road from a record's text to its tree, for every front end: the text is encoded
-// back to the parser's bytes, loaded into the document, and the document walked into the
-// tree (`report` gets the failures of single fields, which do not stop the walk).
+// back to the parser's bytes, loaded into the document, the document walked into the tree
+// (`report` gets the failures of single fields, which do not stop the walk), and the record
+// checked, each field placed in the text.
 // Throws NothingToParse for an empty text, rawtext::UnencodableText for a character the
 // text's encoding cannot hold (the document is then left as it was), XmlParseError when the
 // text is not well-formed (the document is then empty).

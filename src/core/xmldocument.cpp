@@ -4,11 +4,13 @@
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -225,14 +227,21 @@ class Parse {
   // The content, or throws XmlParseError. Sets entityLoop() when the parser refused the
   // text's entities as a loop.
   std::shared_ptr<const XmlContent> run();
-  bool refusedEntities() const { return code_ == XML_ERR_ENTITY_LOOP; }
+  bool refusedEntities() const { return entitiesRefused_; }
   const EntityTable& entities() const { return entities_; }
 
  private:
   static Parse& of(void* ctx) { return *static_cast<Parse*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
-  // Entity replacement text is parsed once in a context of its own; it is handed to
-  // libxml2's own tree builder so every later reference reuses that result.
-  static bool nested(void* ctx) { return static_cast<xmlParserCtxtPtr>(ctx) != of(ctx).ctxt_; }
+  // An entity's replacement text is parsed once, when it is first referred to, and handed to
+  // libxml2's own tree builder, so that every later reference reuses the result instead of
+  // parsing it again. Older libxml2 parses it in a context of its own; newer libxml2 in the
+  // same context, below a node of its own: it builds that tree only while the context has a
+  // current node, which is why the document element is built as a node (and nothing under it).
+  static bool nested(void* ctx) {
+    const auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    const Parse& self = of(ctx);
+    return ctxt != self.ctxt_ || ctxt->node != self.documentElement_;
+  }
 
   // Runs an event handler's own work; an exception stops the parse.
   template <typename Work>
@@ -255,12 +264,22 @@ class Parse {
                                    attributes);
     guarded(ctx, [&](Parse& self) {
       if (self.builder_.depth() >= kMaxOpenElements) return self.refuse(tooDeepReason(), xmlSAX2GetLineNumber(ctx));
+      if (self.builder_.depth() == 0) {
+        xmlSAX2StartElementNs(ctx, localName, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                              attributes);
+        self.documentElement_ = self.ctxt_->node;
+      }
       self.builder_.startElement(prefix, localName);
     });
   }
   static void onEndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
     if (nested(ctx)) return xmlSAX2EndElementNs(ctx, localName, prefix, uri);
-    guarded(ctx, [&](Parse& self) { self.builder_.endElement(); });
+    guarded(ctx, [&](Parse& self) {
+      self.builder_.endElement();
+      if (self.builder_.depth() > 0) return;
+      xmlSAX2EndElementNs(ctx, localName, prefix, uri);
+      self.documentElement_ = nullptr;
+    });
   }
   static void onCharacters(void* ctx, const xmlChar* ch, int len) {
     if (nested(ctx)) return xmlSAX2Characters(ctx, ch, len);
@@ -319,9 +338,11 @@ class Parse {
   XmlContentBuilder builder_;
   EntityTable entities_;
   xmlParserCtxtPtr ctxt_ = nullptr;
+  xmlNodePtr documentElement_ = nullptr;  // the parser's current node while the document element is open
   std::exception_ptr pending_;
   bool fatal_ = false;
   bool undecodable_ = false;  // a decoder met a byte it cannot convert
+  bool entitiesRefused_ = false;
   int code_ = 0;
   std::string reason_;
   int line_ = 0;
@@ -377,6 +398,10 @@ void Parse::onStructuredError(void* userData, Error* error) {
   if (!fatal && !self.reason_.empty()) return;
   self.fatal_ = fatal;
   self.code_ = error->code;
+  // Older releases call any expansion they find too large a loop; newer ones speak of
+  // amplification.
+  self.entitiesRefused_ = error->code == XML_ERR_ENTITY_LOOP ||
+                          (error->message && std::strstr(error->message, "amplification") != nullptr);
   self.line_ = error->line;
   if (error->code == XML_ERR_TAG_NOT_FINISHED) {
     self.openedOnLine_ = error->int1;
@@ -399,49 +424,46 @@ void checkWholeTextRead(std::string_view bytes, const ParserEncoding& encoding);
 void Parse::fail() {
   int line = line_;
   std::string reason = reason_;
-  // A decoder stops at a byte it cannot convert, and the parser then reports the end of the
-  // text it was given, naming a tag. Some decoders report the byte, without naming it; the
-  // others say nothing, but the parser stops on or after the byte's line.
+  const auto use = [&](std::string ours, int at) {
+    reason = std::move(ours);
+    line = at;
+  };
+  const int lastLine = lastLineOf(bytes_, encoding_);
+  const bool encodingFault = undecodable_ || code_ == XML_ERR_INVALID_CHAR || code_ == XML_ERR_INVALID_ENCODING;
+  const bool endedEarly =
+      code_ == XML_ERR_COMMENT_NOT_FINISHED || code_ == XML_ERR_CDATA_NOT_FINISHED || code_ == XML_ERR_TAG_NOT_FINISHED;
+  // The parser's releases word these faults differently, or place them where the user cannot
+  // see why; the program reads the text itself and says what it finds.
   const auto byte = firstUndecodableByte(bytes_, encoding_);
-  if (byte && (undecodable_ || byte->line <= line_)) {
-    reason = undecodableByteReason(byte->value, encoding_.decoder);
-    line = byte->line;
-  } else if (code_ == XML_ERR_COMMENT_NOT_FINISHED || code_ == XML_ERR_CDATA_NOT_FINISHED ||
-      code_ == XML_ERR_TAG_NOT_FINISHED) {
-    checkWholeTextRead(bytes_, encoding_);  // what the parser took for the end may be a NUL
+  if (const auto nul = firstNulLine(bytes_, encoding_); nul && *nul <= line_) {
+    use(nulReason(), *nul);  // the parser may take it for the end of the text
+  } else if (bytes_.size() % encoding_.unitSize != 0 && line_ >= lastLine) {
+    use(endsInsideACharacterReason(), lastLine);
+  } else if (byte && (undecodable_ || code_ == XML_ERR_INVALID_ENCODING ||
+                      (byte->line <= line_ && (encodingFault || endedEarly || !encoding_.decoder.empty())))) {
+    // A decoder stops at a byte it cannot convert; the parser then reports the end of the
+    // text it was given, or names the byte without saying what it is.
+    use(undecodableByteReason(byte->value, encoding_), byte->line);
+  } else if (const auto verdict = entitiesRefused_ ? entities_.measure() : EntityTable::Verdict::Modest;
+             verdict != EntityTable::Verdict::Modest) {
+    use(verdict == EntityTable::Verdict::Loop ? entityLoopReason() : entitiesTooLargeReason(), line_);
+  } else if (endedEarly) {
     const char* opener = code_ == XML_ERR_COMMENT_NOT_FINISHED ? "<!--"
                          : code_ == XML_ERR_CDATA_NOT_FINISHED ? "<![CDATA["
                                                                : nullptr;
-    if (const auto opened = unclosedAtEnd(bytes_, encoding_, opener, openedName_, openedOnLine_)) {
-      reason = opened->reason;
-      line = opened->line;
-    }
+    if (const auto opened = unclosedAtEnd(bytes_, encoding_, opener, openedName_, openedOnLine_))
+      use(opened->reason, opened->line);
   }
   throw XmlParseError(reason, line, rawtext::lineText(bytes_, encoding_, line));
 }
 
 void checkWholeTextRead(std::string_view bytes, const ParserEncoding& encoding) {
-  const std::size_t unit = encoding.unitSize;
-  auto valueAt = [&](std::size_t i) {
-    std::uint32_t value = 0;
-    for (std::size_t k = 0; k < unit; ++k)
-      value = value << 8 | static_cast<unsigned char>(bytes[encoding.bigEndian ? i + k : i + unit - 1 - k]);
-    return value;
-  };
-  auto fail = [&](const char* reason, std::size_t end) {
-    int line = 1;
-    for (std::size_t i = 0; i + unit <= end; i += unit) line += valueAt(i) == '\n';
+  const auto fail = [&](std::string reason, int line) {
     throw XmlParseError(reason, line, rawtext::lineText(bytes, encoding, line));
   };
-  if (bytes.size() % unit != 0) fail("The text ends inside a character", bytes.size());
-  if (unit == 1) {
-    if (const void* nul = std::memchr(bytes.data(), 0, bytes.size()))
-      fail("Char 0x0 out of allowed range", static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
-    return;
-  }
-  for (std::size_t i = 0; i < bytes.size(); i += unit) {
-    if (valueAt(i) == 0) fail("Char 0x0 out of allowed range", i);
-  }
+  if (bytes.size() % encoding.unitSize != 0)
+    fail(endsInsideACharacterReason(), lastLineOf(bytes, encoding));
+  if (const auto nul = firstNulLine(bytes, encoding)) fail(nulReason(), *nul);
 }
 
 std::shared_ptr<const XmlContent> Parse::run() {
@@ -460,6 +482,11 @@ std::shared_ptr<const XmlContent> Parse::run() {
   ctxt_ = ctxt.get();
   ctxt_->_private = this;
   xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | (liftLimits_ ? XML_PARSE_HUGE : 0));
+#if LIBXML_VERSION >= 21100
+  // Since 2.11 the guard against entity amplification is a limit of its own, not lifted by
+  // XML_PARSE_HUGE. The entities were measured before a parse lifts it.
+  if (liftLimits_) xmlCtxtSetMaxAmplification(ctxt_, std::numeric_limits<unsigned>::max());
+#endif
   {
     // The generic channel is this thread's: set for the parse, then back to libxml2's own.
     xmlSetGenericErrorFunc(this, onGenericError);
@@ -512,7 +539,7 @@ void XmlDocument::loadFromBytes(std::string_view bytes) {
     // nested sets (ten entities of ten references of ten) that expand to little. When the
     // declared entities, measured exactly, expand to little and hold no loop, the text is
     // parsed again without the guard.
-    if (!first.refusedEntities() || !first.entities().expandModestly()) throw;
+    if (!first.refusedEntities() || first.entities().measure() != EntityTable::Verdict::Modest) throw;
     content_ = Parse(bytes, encoding, true).run();
   }
 }

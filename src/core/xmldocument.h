@@ -69,6 +69,9 @@ class XmlContent {
   std::size_t childCount() const { return children_.size(); }
   NodeKind kind(std::size_t i) const { return children_[i].kind; }
   std::string_view name(std::size_t i) const { return names_[children_[i].name]; }
+  // Children of the same name have the same id, below nameCount().
+  std::uint32_t nameId(std::size_t i) const { return children_[i].name; }
+  std::size_t nameCount() const { return names_.size(); }
   // The node value by the document's rule.
   NodeValue value(std::size_t i) const;
 

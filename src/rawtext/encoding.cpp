@@ -1,5 +1,7 @@
 #include "rawtext/encoding.h"
 
+#include <cstddef>
+
 #include "rawtext/codec_p.h"
 #include "rawtext/declaration.h"
 
@@ -30,6 +32,27 @@ const char* encodingName(Encoding encoding) {
   return "UTF-8";
 }
 
+std::size_t firstInvalidUtf8(std::string_view bytes) {
+  return static_cast<std::size_t>(detail::findInvalidUtf8(bytes.data(), bytes.data() + bytes.size()) - bytes.data());
+}
+
+std::string wellFormedUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  while (p != end) {
+    const std::size_t valid = firstInvalidUtf8(std::string_view(reinterpret_cast<const char*>(p),
+                                                                static_cast<std::size_t>(end - p)));
+    out.append(reinterpret_cast<const char*>(p), valid);
+    p += valid;
+    if (p == end) break;
+    out += "\xEF\xBF\xBD";
+    ++p;
+  }
+  return out;
+}
+
 Encoding detectEncoding(std::string_view bytes) {
   if (startsWith(bytes, "\xFF\xFE") && detail::isValidUtf16(bytes.substr(2), false)) return Encoding::Utf16LE;
   if (startsWith(bytes, "\xFE\xFF") && detail::isValidUtf16(bytes.substr(2), true)) return Encoding::Utf16BE;
@@ -46,8 +69,7 @@ Encoding detectEncoding(std::string_view bytes) {
     case Charset::Utf16:  // without a BOM the parser reads it as 8-bit text, and refuses it
       break;
   }
-  const char* end = bytes.data() + bytes.size();
-  return detail::findInvalidUtf8(bytes.data(), end) == end ? Encoding::Utf8 : Encoding::SingleByte;
+  return firstInvalidUtf8(bytes) == bytes.size() ? Encoding::Utf8 : Encoding::SingleByte;
 }
 
 }  // namespace tarq::rawtext

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tarq::rawtext {
@@ -18,5 +20,12 @@ const char* encodingName(Encoding encoding);
 // UTF-16 after it; else what the XML declaration names (ISO-8859-1, US-ASCII, and windows-1252
 // for every other 8-bit name); else UTF-8 when the bytes are valid UTF-8, windows-1252 when not.
 Encoding detectEncoding(std::string_view bytes);
+
+// The offset of the first byte that does not start a well-formed UTF-8 sequence, or the size
+// of the bytes when there is none.
+std::size_t firstInvalidUtf8(std::string_view bytes);
+
+// The bytes with each one that is not part of well-formed UTF-8 replaced by U+FFFD.
+std::string wellFormedUtf8(std::string_view bytes);
 
 }  // namespace tarq::rawtext

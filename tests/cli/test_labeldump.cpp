@@ -48,10 +48,15 @@ std::vector<JsonRecord> jsonRecords(const std::string& out) {
     if (document.HasMember("error")) {
       EXPECT_EQ(memberNames(document), (std::vector<std::string>{"file", "error"}));
     } else {
-      EXPECT_EQ(memberNames(document), (std::vector<std::string>{"file", "root", "fields", "count"}));
+      EXPECT_EQ(memberNames(document), (std::vector<std::string>{"file", "root", "fields", "count", "findings"}));
       if (document.HasMember("fields") && document["fields"].IsArray()) {
         for (const auto& field : document["fields"].GetArray())
-          EXPECT_EQ(memberNames(field), (std::vector<std::string>{"name", "description", "value", "kind"}));
+          EXPECT_EQ(memberNames(field),
+                    (std::vector<std::string>{"name", "description", "value", "kind", "line", "column"}));
+      }
+      if (document.HasMember("findings") && document["findings"].IsArray()) {
+        for (const auto& finding : document["findings"].GetArray())
+          EXPECT_EQ(memberNames(finding), (std::vector<std::string>{"line", "column", "check", "text"}));
       }
     }
     if (std::optional<JsonRecord> record = recordOf(document)) records.push_back(std::move(*record));
@@ -194,7 +199,7 @@ TEST_F(LabelDump, JsonLineHasTheDocumentedShape) {
   const Outcome json = run({"--json", "one.xml"});
   EXPECT_EQ(json.exitCode, 0);
   EXPECT_EQ(json.out, R"({"file":"one.xml","root":"Label","fields":[{"name":"C103","description":"Facility Code",)"
-                      R"("value":"F1","kind":"text"}],"count":1})"
+                      R"("value":"F1","kind":"text","line":1,"column":8}],"count":1,"findings":[]})"
                       "\n");
 }
 
@@ -404,7 +409,7 @@ TEST_P(LabelDumpUsage, IsAnErrorWithAShortUsageOnStandardError) {
   const Outcome r = run(GetParam().arguments);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("Usage: tarq-label-dump [--json] FILE..."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Usage: tarq-label-dump [--json | --csv | --check] FILE..."), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelDumpUsage,
@@ -419,7 +424,7 @@ TEST_F(LabelDump, HelpGoesToStandardOutput) {
   for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--json", "--help", "a.xml"}}) {
     const Outcome r = run(arguments);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.rfind("Usage: tarq-label-dump [--json] FILE...\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("Usage: tarq-label-dump [--json | --csv | --check] FILE...\n", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
   }
 }
@@ -430,7 +435,7 @@ TEST_F(LabelDump, OptionsMayFollowTheFilesUntilDoubleDash) {
 
   const Outcome after = run({"a.xml", "--json"});
   EXPECT_EQ(after.exitCode, 0);
-  EXPECT_EQ(after.out, R"({"file":"a.xml","root":"Label","fields":[],"count":0})"
+  EXPECT_EQ(after.out, R"({"file":"a.xml","root":"Label","fields":[],"count":0,"findings":[]})"
                        "\n");
 
   const Outcome ended = run({"--", "--json"});
@@ -444,4 +449,112 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);  // QProcess wants one
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks: --check in the form compilers use, the positions and findings in --json, --csv.
+
+namespace {
+
+const std::string kChecked =
+    "<Label>\n"
+    "  <C103>F1</C103>\n"
+    "  <c103>x</c103>\n"
+    "  <C312>v</C312>\n"
+    "  <C105><y/></C105>\n"
+    "  <C103>again</C103>\n"
+    "stray, \"text\"\n"
+    "</Label>\n";
+
+}  // namespace
+
+TEST_F(LabelDump, CheckPrintsEachFindingWhereItIs) {
+  makeFile("checked.xml", kChecked);
+  const Outcome r = run({"--check", "checked.xml"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out,
+            "checked.xml:3:3: warning: c103 is not a known code; did you mean C103? [unknown-code]\n"
+            "checked.xml:4:3: warning: C312 must be blank but holds \"v\" [must-be-blank]\n"
+            "checked.xml:5:3: warning: C105 holds markup, not one value [structure]\n"
+            "checked.xml:6:3: warning: C103 is given again; the first one is on line 2 [duplicate-code]\n"
+            "checked.xml:7:1: warning: Text directly in the record: \"stray, \"text\"\" [stray-text]\n");
+  EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST_F(LabelDump, CheckExitStatusOverSeveralFiles) {
+  makeFile("clean.xml", "<Label><C103>F1</C103>\n<C312/></Label>");
+  makeFile("finding.xml", "<Label><C312>v</C312></Label>");
+  makeFile("broken.xml", "<Label>\n<C103>x</C104>\n</Label>");
+  struct Case {
+    QStringList files;
+    int exitCode;
+    std::string out;
+  } table[] = {
+      {{"clean.xml"}, 0, ""},
+      {{"clean.xml", "clean.xml"}, 0, ""},
+      {{"clean.xml", "finding.xml"}, 1, "finding.xml:1:8: warning: C312 must be blank but holds \"v\" [must-be-blank]\n"},
+      {{"broken.xml", "clean.xml"}, 1,
+       "broken.xml:2: error: Opening and ending tag mismatch: C103 line 2 and C104\n"},
+      {{"missing.xml"}, 1, "missing.xml: error: Cannot open file \"" + absolutePath("missing.xml") +
+                               "\". No such file or directory\n"},
+  };
+  for (const Case& c : table) {
+    const Outcome r = run(QStringList{"--check"} + c.files);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.files.join(' ').toStdString();
+    EXPECT_EQ(r.out, c.out) << c.files.join(' ').toStdString();
+  }
+  // A usage error is still one.
+  EXPECT_EQ(run({"--check", "--json", "clean.xml"}).exitCode, 2);
+  EXPECT_EQ(run({"--check"}).exitCode, 2);
+}
+
+TEST_F(LabelDump, JsonCarriesPositionsAndFindings) {
+  makeFile("checked.xml", kChecked);
+  const Outcome r = run({"--json", "checked.xml"});
+  EXPECT_EQ(r.exitCode, 0) << "findings do not make a record fail";
+  rapidjson::Document document;
+  ASSERT_TRUE(parseJsonObject(std::string_view(r.out).substr(0, r.out.size() - 1), document));
+  const auto& fields = document["fields"].GetArray();
+  ASSERT_EQ(fields.Size(), 6u);
+  EXPECT_EQ(fields[1]["line"].GetUint(), 3u);
+  EXPECT_EQ(fields[1]["column"].GetUint(), 3u);
+  EXPECT_EQ(fields[5]["line"].GetUint(), 7u);
+  const auto& findings = document["findings"].GetArray();
+  ASSERT_EQ(findings.Size(), 5u);
+  EXPECT_STREQ(findings[3]["check"].GetString(), "duplicate-code");
+  EXPECT_EQ(findings[3]["line"].GetUint(), 6u);
+  EXPECT_EQ(findings[3]["column"].GetUint(), 3u);
+  EXPECT_STREQ(findings[3]["text"].GetString(), "C103 is given again; the first one is on line 2");
+}
+
+TEST_F(LabelDump, CsvIsOneQuotedRowPerField) {
+  makeFile("checked.xml", kChecked);
+  makeFile("b,\"x\".xml", "<?xml version='1.0' encoding='ISO-8859-1'?><Label><C103>caf\xE9</C103></Label>");
+  const Outcome r = run({"--csv", "checked.xml", "b,\"x\".xml"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "file,code,description,value,line,findings\r\n"
+            "checked.xml,C103,Facility Code,F1,2,\r\n"
+            "checked.xml,c103,Not Defined,x,3,c103 is not a known code; did you mean C103?\r\n"
+            "checked.xml,C312,Must be blank,v,4,\"C312 must be blank but holds \"\"v\"\"\"\r\n"
+            "checked.xml,C105,Stamped Year,ERROR,5,\"C105 holds markup, not one value\"\r\n"
+            "checked.xml,C103,Facility Code,again,6,C103 is given again; the first one is on line 2\r\n"
+            "checked.xml,#text,Not Defined,\"\nstray, \"\"text\"\"\n\",7,"
+            "\"Text directly in the record: \"\"stray, \"\"text\"\"\"\"\"\r\n"
+            "\"b,\"\"x\"\".xml\",C103,Facility Code,caf\xC3\xA9,1,\r\n");
+  // A file that fails gives no rows, and its message on standard error.
+  makeFile("broken.xml", "<Label>");
+  const Outcome failed = run({"--csv", "broken.xml"});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.out, "file,code,description,value,line,findings\r\n");
+  EXPECT_NE(failed.err.find("is not closed"), std::string::npos) << failed.err;
+}
+
+TEST_F(LabelDump, BothFormsShowAnUndecodableByteOfTheFailingLineAsTheReplacementCharacter) {
+  makeFile("cafe.xml", "<L>\n<C103>caf\xE9</C103>\n</L>");
+  const Outcome text = run({"cafe.xml"});
+  EXPECT_NE(text.err.find("Line: 2\n<C103>caf\xEF\xBF\xBD</C103>.\n"), std::string::npos) << text.err;
+  EXPECT_EQ(text.err.find("\xE9<"), std::string::npos) << "no raw byte";
+  const Outcome json = run({"--json", "cafe.xml"});
+  EXPECT_NE(json.out.find("<C103>caf\xEF\xBF\xBD</C103>."), std::string::npos) << json.out;
 }

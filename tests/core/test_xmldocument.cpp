@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reasons.h"
 #include "core/xmldocument.h"
 
 namespace {
@@ -209,9 +210,14 @@ TEST(XmlDocument, LineTextIsBoundedOnAHugeLine) {
   EXPECT_EQ(e.lineText().substr(0, 7), "<C103>x");
 }
 
-TEST(XmlDocument, ABreakInsideTheReasonIsCrLf) {
-  const XmlParseError e = failure("<label>\xC0\xAF</label>");
-  EXPECT_NE(e.reason().find("\r\nBytes:"), std::string::npos) << e.reason();
+TEST(XmlDocument, ABreakInsideTheReasonIsCrLfAndAdviceToProgrammersIsDropped) {
+  EXPECT_EQ(tarq::readableReason("first\nsecond\n", false), "first\r\nsecond");
+  EXPECT_EQ(tarq::readableReason("Excessive depth in document: 256 use XML_PARSE_HUGE option\n", true),
+            "Elements are nested more than 256 levels below the document element");
+  EXPECT_EQ(tarq::readableReason("Huge input lookup, try XML_PARSE_HUGE\n", false), "Huge input lookup");
+  EXPECT_EQ(tarq::readableReason("Maximum entity amplification factor exceeded, see xmlCtxtSetMaxAmplification.\n",
+                                 false),
+            "Maximum entity amplification factor exceeded");
 }
 
 TEST(XmlDocument, LineTextOfAUtf16TextIsDecoded) {
@@ -355,8 +361,6 @@ TEST(XmlDocument, ReasonsAUserCanActOn) {
       {"nesting", "<L>" + repeated("<a>", 300), "Elements are nested more than 256 levels below the document element", 1},
       {"byte ASCII cannot hold", "<?xml version='1.0' encoding='US-ASCII'?>\n<L>\n<C105>x\xE9y</C105>\n</L>",
        "The byte 0xE9 is not a character in US-ASCII, the encoding the text declares", 3},
-      {"byte windows-1252 leaves undefined", "<?xml version='1.0' encoding='CP1252'?>\n<L>\n<C105>\x81</C105>\n</L>",
-       "The byte 0x81 is not a character in CP1252, the encoding the text declares", 3},
       {"comment left open", "<L>\n<C103>x</C103>\n<!-- open\n\n\n", "The comment is not closed before the end of the text",
        3},
       {"CDATA left open", "<L>\n<C103><![CDATA[x\n\n", "The CDATA section is not closed before the end of the text", 2},
@@ -371,6 +375,20 @@ TEST(XmlDocument, ReasonsAUserCanActOn) {
   }
   // 257 elements open at once still parse: the document element and 256 below it.
   EXPECT_EQ(parse("<L>" + repeated("<a>", 256) + repeated("</a>", 256) + "</L>")->childCount(), 1u);
+}
+
+TEST(XmlDocument, AByteWindows1252LeavesUndefinedIsReadOrNamed) {
+  // libxml2 2.9 decodes windows-1252 through the system's converter, which refuses the five
+  // bytes the code page leaves undefined; later releases read them as C1 controls, as the
+  // editor shows them.
+  XmlDocument document;
+  try {
+    document.loadFromBytes("<?xml version='1.0' encoding='CP1252'?>\n<L>\n<C105>\x81</C105>\n</L>");
+    EXPECT_EQ(shown(*document.content(), 0), "\xC2\x81");
+  } catch (const XmlParseError& e) {
+    EXPECT_EQ(e.reason(), "The byte 0x81 is not a character in CP1252, the encoding the text declares");
+    EXPECT_EQ(e.line(), 3);
+  }
 }
 
 TEST(XmlDocument, LineTextIsWellFormedUtf8) {

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -114,6 +115,9 @@ struct Expected {
   bool errorIsPrefix = false;
   std::string root;
   std::vector<Field> fields;
+  // What a libxml2 release that judges the record the other way gives instead, where the XML
+  // specification leaves the judgement open.
+  std::shared_ptr<const Expected> otherwise{};
 };
 
 Expected tree(std::string root, std::vector<Field> fields) { return {{}, false, std::move(root), std::move(fields)}; }
@@ -142,8 +146,9 @@ void expectOutcome(const Outcome& r, const std::string& file, const Expected& ex
   ASSERT_TRUE(r.normalExit) << "ended by a signal: a bound was exceeded, or it crashed; stderr: " << shown(r.err);
   EXPECT_TRUE(r.err.empty()) << "stderr: " << shown(r.err);
   const bool fails = !expected.error.empty();
-  EXPECT_EQ(r.exitCode, fails ? 1 : 0);
   const std::optional<JsonRecord> line = readJsonLine(r.out);
+  if (line && line->failed != fails && expected.otherwise) return expectOutcome(r, file, *expected.otherwise);
+  EXPECT_EQ(r.exitCode, fails ? 1 : 0);
   if (!line) return;
   EXPECT_EQ(line->file, file);
   if (fails) {
@@ -273,7 +278,7 @@ class BuiltRecord : public HostileRecord, public testing::WithParamInterface<Bui
 // ---------------------------------------------------------------------------------------------
 // Entity expansion bombs, bound kRecordBound. libxml2 keeps a reference to an entity of the
 // internal subset as a reference (the program never asks it to substitute), and stops a nested
-// expansion that amplifies past its ratio with "Detected an entity reference loop".
+// expansion that amplifies past its ratio; the program measures the entities and says why.
 
 class EntityExpansion : public BuiltRecord {};
 
@@ -285,16 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Billion laughs in a field: stopped, not expanded.
         BuiltCase{"NestedInContent", [] { return laughsDoctype() + "<Label><C111>&lol10;</C111></Label>\n"; },
                   [] {
-                    return failure(
-                        "Detected an entity reference loop\r\nLine: 14\r\n"
-                        "<Label><C111>&lol10;</C111></Label>.");
+                    // Older libxml2 notices where the entity is used, newer where it is declared.
+                    return failureStartingWith("The entities expand to more than 10,000,000 characters\r\nLine: ");
                   }},
         // libxml2 looks into an entity in an attribute value whatever the options: stopped too.
         BuiltCase{"NestedInAttribute", [] { return laughsDoctype() + "<Label a=\"&lol10;\"><C111>x</C111></Label>\n"; },
                   [] {
-                    return failure(
-                        "Detected an entity reference loop\r\nLine: 14\r\n"
-                        "<Label a=\"&lol10;\"><C111>x</C111></Label.");
+                    // Older libxml2 notices where the entity is used, newer where it is declared.
+                    return failureStartingWith("The entities expand to more than 10,000,000 characters\r\nLine: ");
                   }},
         // 100,000 references to 100 KB in one field stay references: the field is ERROR.
         BuiltCase{"QuadraticInContent",
@@ -423,7 +426,14 @@ const std::string kUnreadReference = "<Label><C111>&ext;</C111>&ext;</Label>\n";
 const Expected kUnreadReferenceTree = tree("Label", {kC111Error, {"ext", "Not Defined", "BLANK", "blank"}});
 const Expected kExternalInAttribute =
     failure("Attribute references external entity 'ext'\r\nLine: 2\r\n<Label a=\"&ext;\"><C111>x</C111></Label>.");
-const Expected kLeakUndeclared = failure("Entity 'leak' not defined\r\nLine: 2\r\n<Label><C111>&leak;</C111></Label>.");
+// A reference to an entity that an unread external parameter entity might declare: libxml2 2.9
+// calls it undeclared, later releases accept it, as they accept one with an external subset.
+Expected leakUndeclared() {
+  Expected e = failure("Entity 'leak' not defined\r\nLine: 2\r\n<Label><C111>&leak;</C111></Label>.");
+  e.otherwise = std::make_shared<Expected>(tree("Label", {kC111Error}));
+  return e;
+}
+const Expected kLeakUndeclared = leakUndeclared();
 
 INSTANTIATE_TEST_SUITE_P(
     Entities, ExternalResources,
@@ -542,10 +552,10 @@ class GigabyteFiles : public HostileRecord {};
 // to the line's end, then substr() copies it), about three times the file at its peak, and the
 // bound leaves the program "std::bad_alloc." to say. Disabled until the line is cut while it is
 // decoded.
-TEST_F(GigabyteFiles, ZerosGiveTheParsersMessage) {
+TEST_F(GigabyteFiles, ZerosAreRefusedAsNuls) {
   writeSparse(QStringLiteral("zeros.xml"), "", tarq::files::kEditorCapacity);
   expectOutcome(run(QStringLiteral("zeros.xml"), kGigabyteBound), "zeros.xml",
-                failure("Document is empty\r\nLine: 1\r\n" + std::string(40, '\0')));
+                failure("Char 0x0 out of allowed range\r\nLine: 1\r\n" + std::string(40, '\0')));
 }
 
 // The same size with the fault on a short first line: the file's bytes are read, handed to the
@@ -596,7 +606,12 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltCase{"Comment", [] { return "<Label><!--" + letters(kLongLine) + "--></Label>"; },
                   [] { return failure("Comment too big found\r\nLine: 1\r\n<Label><!--" + letters(29) + "."); }},
         BuiltCase{"AttributeValue", [] { return "<Label a=\"" + letters(kLongLine) + "\"><C111>x</C111></Label>"; },
-                  [] { return failure("AttValue length too long\r\nLine: 1\r\n<Label a=\"" + letters(30) + "."); }}),
+                  [] {
+                    return failure(
+                        "A name, attribute value, comment or CDATA section is longer than the parser allows\r\nLine: "
+                        "1\r\n<Label a=\"" +
+                        letters(30) + ".");
+                  }}),
     caseName);
 
 // ---------------------------------------------------------------------------------------------
@@ -617,7 +632,10 @@ class Garbage : public HostileRecord, public testing::WithParamInterface<BytesCa
 TEST_P(Garbage, EndsWithinTheBound) { expectRecord(GetParam().record, GetParam().expected); }
 
 const std::string kNoStartTag = "Start tag expected, '<' not found\r\nLine: 1\r\n";
-const std::string kNotUtf8 = "Input is not proper UTF-8, indicate encoding !\r\nBytes: ";
+// The first byte that starts no UTF-8 sequence is named.
+std::string notUtf8(const char* byte) {
+  return std::string("The byte ") + byte + " is not UTF-8, and the text declares no other encoding\r\nLine: 1\r\n";
+}
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 // A field holding `bytes` between two letters.
@@ -633,7 +651,7 @@ INSTANTIATE_TEST_SUITE_P(
         // NULs are refused where they stand, as the end of the input or as a character out of
         // range.
         BytesCase{"NulFirst", "\0<Label><C111>x</C111></Label>"s,
-                  failure("Document is empty\r\nLine: 1\r\n\0<Label><C111>x</C111></Label>."s)},
+                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n\0<Label><C111>x</C111></Label>."s)},
         // libxml2 takes this NUL for the end of the text: it is a character out of range.
         BytesCase{"NulAfterTheStartTag", "<Label>\0<C111>x</C111></Label>"s,
                   failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label>\0<C111>x</C111></Label>."s)},
@@ -650,25 +668,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Malformed UTF-8 in a field: overlong forms, a surrogate, a five-byte form, lone
         // continuation bytes.
         BytesCase{"OverlongSlash", withBytesInAField("\xC0\xAF"),
-                  failure(kNotUtf8 + "0xC0 0xAF 0x62 0x3C\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 2) +
+                  failure(notUtf8("0xC0") + "<Label><C111>a" + repeated(kReplacement, 2) +
                           "b</C111></Label>.")},
         BytesCase{"OverlongThreeBytes", withBytesInAField("\xE0\x80\xAF"),
-                  failure(kNotUtf8 + "0xE0 0x80 0xAF 0x62\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 3) +
+                  failure(notUtf8("0xE0") + "<Label><C111>a" + repeated(kReplacement, 3) +
                           "b</C111></Label>.")},
         BytesCase{"Surrogate", withBytesInAField("\xED\xA0\x80"),
-                  failure("Char 0xD800 out of allowed range\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 3) +
+                  failure(notUtf8("0xED") + "<Label><C111>a" + repeated(kReplacement, 3) +
                           "b</C111></Label>.")},
         BytesCase{"FiveByteForm", withBytesInAField("\xF8\x88\x80\x80\x80"),
-                  failure(kNotUtf8 + "0xF8 0x88 0x80 0x80\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 5) +
+                  failure(notUtf8("0xF8") + "<Label><C111>a" + repeated(kReplacement, 5) +
                           "b</C111></Label>.")},
         BytesCase{"LoneContinuationBytes", withBytesInAField("\x80\xBF"),
-                  failure(kNotUtf8 + "0x80 0xBF 0x62 0x3C\r\nLine: 1\r\n<Label><C111>a" + repeated(kReplacement, 2) +
+                  failure(notUtf8("0x80") + "<Label><C111>a" + repeated(kReplacement, 2) +
                           "b</C111></Label>.")},
         BytesCase{
             "OverlongUnderAUtf8Declaration",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Label><C111>a\xC0\xAF"
             "b</C111></Label>",
-            failure(kNotUtf8 + "0xC0 0xAF 0x62 0x3C\r\nLine: 1\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><L.")},
+            failure(notUtf8("0xC0") + "<?xml version=\"1.0\" encoding=\"UTF-8\"?><L.")},
         // UTF-16 of odd length after its BOM: a last byte that completes no code unit, which
         // libxml2 alone would drop, is refused; a last unit cut in half loses its character.
         BytesCase{"Utf16LittleEndianOneByteOver", utf16WithBom("<Label><C111>x</C111></Label>", false) + "A",
@@ -679,9 +697,11 @@ INSTANTIATE_TEST_SUITE_P(
                           kReplacement + ".")},
         BytesCase{"Utf16LastUnitCutInHalf",
                   utf16WithBom("<Label><C111>x</C111></Label>", false).substr(0, 2 + 2 * 29 - 1),
-                  failure("expected '>'\r\nLine: 1\r\n<Label><C111>x</C111></Label" + kReplacement + ".")},
+                  failure("The text ends inside a character\r\nLine: 1\r\n<Label><C111>x</C111></Label" + kReplacement +
+                          ".")},
         // The byte order mark is not part of the line; the half character is U+FFFD.
-        BytesCase{"Utf16BomAndOneByte", "\xFF\xFE<", failure(kNoStartTag + kReplacement + ".")},
+        BytesCase{"Utf16BomAndOneByte", "\xFF\xFE<",
+                  failure("The text ends inside a character\r\nLine: 1\r\n" + kReplacement + ".")},
         // A byte order mark and a declaration that disagree: the record is refused, and the
         // message says why.
         BytesCase{"Utf8BomDeclaredLatin1",

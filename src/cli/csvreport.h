@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "cli/bufferedoutput.h"
+#include "core/labeltree.h"
+
+namespace tarq::cli {
+
+// One row per field for a spreadsheet, as RFC 4180 lays it out (UTF-8, CR LF, a field holding
+// a comma, a quote or a line break quoted, its quotes doubled), after one header row:
+//   file,code,description,value,line,findings
+// The findings of a field are joined by "; "; a line that is not known is left empty.
+void writeCsvHeader(BufferedOutput& out);
+void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& tree);
+
+}  // namespace tarq::cli

@@ -1,0 +1,119 @@
+// The checks of a record: what a person at the desk would otherwise look for row by row.
+#include <algorithm>
+#include <string>
+
+#include "core/fielddictionary.h"
+#include "core/labeltree.h"
+#include "core/locate.h"
+#include "core/messages.h"
+
+namespace tarq {
+namespace {
+
+constexpr std::uint32_t kUnset = 0xFFFFFFFF;
+constexpr std::size_t kSnippetCharacters = 20;
+
+bool mustBeBlank(std::string_view description) { return description.find("Must be blank") != std::string_view::npos; }
+
+// The start of a text on one line, without the white space around it: line breaks and tabs
+// inside become spaces.
+std::string snippet(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  const std::string_view start = firstCharacters(text, kSnippetCharacters);
+  std::string out(start);
+  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+  if (start.size() < text.size()) out += "\xE2\x80\xA6";  // an ellipsis
+  return "\"" + out + "\"";
+}
+
+}  // namespace
+
+std::string_view checkName(Finding::Check check) {
+  switch (check) {
+    case Finding::Check::MustBeBlank:
+      return "must-be-blank";
+    case Finding::Check::UnknownCode:
+      return "unknown-code";
+    case Finding::Check::Structure:
+      return "structure";
+    case Finding::Check::DuplicateCode:
+      return "duplicate-code";
+    case Finding::Check::StrayText:
+      return "stray-text";
+  }
+  return "";
+}
+
+void checkRecord(LabelTree& tree, std::string_view editorText) {
+  tree.positions_.clear();
+  tree.findings_.clear();
+  tree.suggestions_.clear();
+  if (!tree.content_) return;
+  const XmlContent& content = *tree.content_;
+  tree.positions_ = locateChildren(editorText, content.childCount());
+  std::vector<std::uint32_t> firstOfName(content.nameCount(), kUnset);
+  std::vector<std::uint32_t> suggestionOfName(content.nameCount(), kUnset);
+  const auto add = [&](std::size_t field, Finding::Check check, std::uint32_t detail = 0) {
+    tree.findings_.push_back(Finding{static_cast<std::uint32_t>(field), check, detail});
+  };
+  for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
+    const NodeKind kind = tree.fieldKind(i);
+    const std::string_view description = tree.fieldDescription(i);
+    if (mustBeBlank(description) && tree.valueKind(i) != ValueKind::Blank) add(i, Finding::Check::MustBeBlank);
+    if (kind == NodeKind::Element) {
+      const std::uint32_t name = content.nameId(tree.fields_[i].child);
+      if (description == DescribeField("")) {  // "Not Defined"
+        if (suggestionOfName[name] == kUnset) {
+          const std::string_view likely = likelyCode(tree.fieldName(i));
+          suggestionOfName[name] = likely.empty() ? Finding::kNoSuggestion
+                                                  : static_cast<std::uint32_t>(tree.suggestions_.size());
+          if (!likely.empty()) tree.suggestions_.push_back(likely);
+        }
+        add(i, Finding::Check::UnknownCode, suggestionOfName[name]);
+      }
+      if (tree.valueKind(i) == ValueKind::Markup) add(i, Finding::Check::Structure);
+      if (firstOfName[name] == kUnset) {
+        firstOfName[name] = static_cast<std::uint32_t>(i);
+      } else {
+        add(i, Finding::Check::DuplicateCode, firstOfName[name]);
+      }
+    } else if (kind == NodeKind::Text || kind == NodeKind::CData) {
+      add(i, Finding::Check::StrayText);
+    }
+  }
+}
+
+std::pair<std::size_t, std::size_t> LabelTree::findingsOf(std::size_t field) const {
+  const auto byField = [](const Finding& f, std::size_t i) { return f.field < i; };
+  const auto first = std::lower_bound(findings_.begin(), findings_.end(), field, byField);
+  auto last = first;
+  while (last != findings_.end() && last->field == field) ++last;
+  return {static_cast<std::size_t>(first - findings_.begin()), static_cast<std::size_t>(last - findings_.begin())};
+}
+
+std::string LabelTree::findingText(const Finding& finding) const {
+  const std::string code(fieldName(finding.field));
+  switch (finding.check) {
+    case Finding::Check::MustBeBlank:
+      return code + " must be blank but holds " +
+             (valueKind(finding.field) == ValueKind::Markup ? std::string("markup") : snippet(valueText(finding.field)));
+    case Finding::Check::UnknownCode:
+      if (finding.detail == Finding::kNoSuggestion) return code + " is not a known code";
+      return code + " is not a known code; did you mean " + std::string(suggestions_[finding.detail]) + "?";
+    case Finding::Check::Structure:
+      return code + " holds markup, not one value";
+    case Finding::Check::DuplicateCode: {
+      const TextPosition first = position(finding.detail);
+      if (first.line == 0) return code + " is given again";
+      return code + " is given again; the first one is on line " + std::to_string(first.line);
+    }
+    case Finding::Check::StrayText:
+      return std::string(fieldKind(finding.field) == NodeKind::CData ? "A CDATA section" : "Text") +
+             " directly in the record: " + snippet(valueText(finding.field));
+  }
+  return code;
+}
+
+}  // namespace tarq

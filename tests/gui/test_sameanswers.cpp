@@ -1,0 +1,105 @@
+// The window and the batch command take one road: on every case of the W3C suite, and on
+// the fuzz seeds and regressions, the window shows what tarq-label-dump prints.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QTreeView>
+
+#include <string>
+#include <vector>
+
+#include "dumpoutput.h"
+#include "gui/frmMain.h"
+#include "guitestsupport.h"
+#include "xmlconf.h"
+
+namespace {
+
+using tarq::dumptest::JsonRecord;
+
+std::vector<std::string> recordFiles() {
+  std::vector<std::string> files;
+  for (const tarq::xmlconf::Case& c : tarq::xmlconf::catalogue(TARQ_XMLCONF_DIR)) files.push_back(c.path);
+  for (const char* folder : {"seeds", "regressions/parse_road"}) {
+    const QDir dir(QString(TARQ_FUZZ_DIR) + "/" + folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+      files.push_back(dir.filePath(name).toStdString());
+  }
+  return files;
+}
+
+// What the batch command prints for each file, in order, from one run.
+std::vector<JsonRecord> dumped(const std::vector<std::string>& files) {
+  tarq::dumptest::Launch launch{TARQ_LABEL_DUMP, {"--json", "--"}};
+  for (const std::string& file : files) launch.arguments << QString::fromStdString(file);
+  const tarq::dumptest::Outcome outcome = tarq::dumptest::runProgram(launch);
+  std::vector<JsonRecord> records;
+  std::size_t start = 0;
+  while (start < outcome.out.size()) {
+    const std::size_t end = outcome.out.find('\n', start);
+    rapidjson::Document document;
+    if (!tarq::dumptest::parseJsonObject(std::string_view(outcome.out).substr(start, end - start), document)) break;
+    if (auto record = tarq::dumptest::recordOf(document)) records.push_back(*record);
+    start = end == std::string::npos ? end : end + 1;
+  }
+  return records;
+}
+
+// Every caption as it is, root first, each field followed by its value.
+QStringList captions(const QTreeView& tree) {
+  const QAbstractItemModel& model = *tree.model();
+  QStringList out;
+  if (model.rowCount() == 0) return out;
+  const QModelIndex root = model.index(0, 0);
+  out << root.data().toString();
+  for (int row = 0; row < model.rowCount(root); ++row) {
+    const QModelIndex field = model.index(row, 0, root);
+    out << field.data().toString() << model.index(0, 0, field).data().toString();
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestSameAnswers : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { tarq::gui::setUpApplication(); }
+
+  void theWindowShowsWhatTheBatchCommandPrints() {
+    if (!tarq::xmlconf::present(TARQ_XMLCONF_DIR)) QSKIP("no conformance suite here");
+    const std::vector<std::string> files = recordFiles();
+    QVERIFY(files.size() > 1500);
+    const std::vector<JsonRecord> records = dumped(files);
+    QCOMPARE(records.size(), files.size());
+
+    Answerer answer;
+    const std::unique_ptr<TForm1> form = showActiveForm();
+    QVERIFY(form);
+    int failures = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      answer.boxes.clear();
+      form->openFile(QString::fromStdString(files[i]));
+      const JsonRecord& printed = records[i];
+      if (printed.failed) {
+        ++failures;
+        QVERIFY2(answer.boxes.size() == 1, files[i].c_str());
+        QCOMPARE(answer.boxes.front().text.toStdString(), printed.error);
+        continue;
+      }
+      QVERIFY2(answer.boxes.empty(), files[i].c_str());
+      QStringList expected = {QString::fromStdString(printed.root)};
+      for (const auto& field : printed.fields)
+        expected << QString::fromStdString(field.name + " - " + field.description)
+                 << QString::fromStdString(field.value);
+      QCOMPARE(captions(*form->TreeView), expected);
+      QCOMPARE(form->StatusCount->text(), QString::number(printed.count) + " elements");
+    }
+    QVERIFY(failures > 500);  // the suite's not-well-formed cases
+  }
+};
+
+QTEST_MAIN(TestSameAnswers)
+#include "test_sameanswers.moc"
