@@ -29,7 +29,7 @@ development=$(grep -E '^/usr/include/|\.(a|so|h|hpp|pc|cmake)$|/pkgconfig/|/cmak
 dev_packages=$(dpkg-query -W -f='${Package} ${Status}\n' | awk '$1 ~ /-dev(:|$)/ && $NF == "installed" { print $1 }')
 [ -z "$dev_packages" ] && pass "no -dev package installed" || fail "-dev packages installed: $dev_packages"
 
-out=$(tarq-label-dump --version)
+out=$(tarq-label-dump --version 2>&1 || true)
 [ "$out" = "tarq-label-dump $version" ] && pass "tarq-label-dump --version: $out" || fail "tarq-label-dump --version: $out"
 if tarq-label-dump "$record" >/tmp/tarq-dump.out 2>/tmp/tarq-dump.err && cmp -s /tmp/tarq-dump.out "$expected" &&
   [ ! -s /tmp/tarq-dump.err ]; then

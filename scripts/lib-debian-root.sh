@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by check-release.sh and check-deb.sh (source it, do not run it): Debian roots made
 # with debootstrap, kept under $TARQ_ROOTS so that later runs start from them, and commands
 # run inside them with chroot. Linux only, as root.
