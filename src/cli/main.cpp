@@ -21,21 +21,24 @@
 #include "cli/jsonreport.h"
 #include "cli/record.h"
 #include "cli/textreport.h"
+#include "tarq/version.h"
 
 namespace {
 
 using namespace tarq::cli;
 
+// Kept in step with man/tarq-label-dump.1.in (a test compares their options).
 constexpr const char* kUsage =
     "Usage: tarq-label-dump [--json | --csv | --check] FILE...\n"
     "Prints the label tree of each XML record FILE as the window shows it after File > Open;\n"
     "FILE \"-\" reads standard input. Options may come before or after the files.\n"
     "\n"
-    "  --json   one JSON object per file, each on a line of its own\n"
-    "  --csv    one row per field, after a header row, for a spreadsheet\n"
-    "  --check  check each record: one line per finding, FILE:LINE:COLUMN: warning: TEXT [CHECK]\n"
-    "  --help   show this text and exit\n"
-    "  --       end of options: every argument after it is a FILE\n"
+    "  --json      one JSON object per file, each on a line of its own\n"
+    "  --csv       one row per field, after a header row, for a spreadsheet\n"
+    "  --check     check each record: one line per finding, FILE:LINE:COLUMN: warning: TEXT [CHECK]\n"
+    "  -h, --help  show this text and exit\n"
+    "  --version   show the version and exit\n"
+    "  --          end of options: every argument after it is a FILE\n"
     "\n"
     "Exit status: 0 when every FILE parsed (with --check: and had no finding), 1 when one\n"
     "did not, 2 on a usage error.\n";
@@ -194,6 +197,9 @@ int main(int argc, char** argv) {
       options.form = form;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? kAllParsed : kSomeFailed;
+    } else if (arg == "--version") {
+      std::printf("tarq-label-dump %s\n", tarq::kVersion);
       return std::fflush(stdout) == 0 ? kAllParsed : kSomeFailed;
     } else {
       return usageError("unknown option \"" + std::string(arg) + "\"");

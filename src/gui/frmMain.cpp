@@ -27,6 +27,7 @@
 #include "gui/labeltreemodel.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
+#include "tarq/version.h"
 
 using tarq::gui::showErrorBox;
 using tarq::gui::showPlainMessage;
@@ -220,7 +221,7 @@ void TForm1::buildStatusBar() {
     return l;
   };
   StatusNotice = panel("StatusNotice", "Paste or open a label record, then Parse XML", 250, Qt::AlignLeft, 0);
-  StatusVersion = panel("StatusVersion", "Version 1.0.1", 150, Qt::AlignHCenter, 0);
+  StatusVersion = panel("StatusVersion", QStringLiteral("Version ") + QLatin1String(tarq::kVersion), 150, Qt::AlignHCenter, 0);
   StatusCount = panel("StatusCount", "0 elements", 50, Qt::AlignLeft, 1);
 }
 

@@ -1,0 +1,10 @@
+# A manual page that groff formats without a warning (-ww: every kind of warning).
+find_program(groff groff)
+if(NOT groff)
+  message("SKIPPED: groff is not installed (Debian: groff-base)")
+  return()
+endif()
+execute_process(COMMAND "${groff}" -man -ww -z -Tutf8 "${PAGE}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "groff -man -ww ${PAGE} (${rc}):\n${out}")
+endif()
