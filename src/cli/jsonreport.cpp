@@ -1,5 +1,7 @@
 #include "cli/jsonreport.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 
 namespace tarq::cli {
@@ -35,7 +37,31 @@ std::size_t sequenceLength(std::string_view text, std::size_t i) {
   return n;
 }
 
-void writeString(Writer& writer, std::string_view text) {
+// Printable ASCII other than the quote and the backslash: the bytes a JSON string holds as
+// they are. Most names, descriptions and values are made of nothing else.
+constexpr std::array<bool, 256> kVerbatim = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0x20; c < 0x80; ++c) table[c] = c != '"' && c != '\\';
+  return table;
+}();
+
+bool verbatim(std::string_view text) {
+  for (const char c : text) {
+    if (!kVerbatim[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
+// One JSON string, on its own: a text that needs no escape is copied between quotes; any
+// other is escaped by the writer, made well-formed UTF-8 first.
+void writeString(BufferedOutput& out, Writer& writer, std::string_view text) {
+  if (verbatim(text)) {
+    out.Put('"');
+    out.write(text);
+    out.Put('"');
+    return;
+  }
+  writer.Reset(out);  // the string is the writer's whole document
   const std::size_t valid = wellFormedUtf8Length(text);
   if (valid == text.size()) {
     writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
@@ -55,21 +81,17 @@ void writeString(Writer& writer, std::string_view text) {
   writer.String(repaired.data(), static_cast<rapidjson::SizeType>(repaired.size()));
 }
 
-template <std::size_t N>
-void writeKey(Writer& writer, const char (&key)[N]) {
-  writer.Key(key, N - 1);
-}
-
-const char* kindName(ValueKind kind) {
+// The kind as a JSON string, quotes included.
+std::string_view kindString(ValueKind kind) {
   switch (kind) {
     case ValueKind::Blank:
-      return "blank";
+      return R"("blank")";
     case ValueKind::Markup:
-      return "error";
+      return R"("error")";
     case ValueKind::Text:
       break;
   }
-  return "text";
+  return R"("text")";
 }
 
 }  // namespace
@@ -89,44 +111,37 @@ std::size_t wellFormedUtf8Length(std::string_view text) {
 }
 
 void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
-  Writer& writer = writer_;
-  writer.Reset(out_);
-  writer.StartObject();
-  writeKey(writer, "file");
-  writeString(writer, file);
-  writeKey(writer, "root");
-  writeString(writer, tree.rootCaption());
-  writeKey(writer, "fields");
-  writer.StartArray();
+  // The keys and the punctuation are written as they are; only the strings go through
+  // writeString.
+  out_.write(R"({"file":)");
+  writeString(out_, writer_, file);
+  out_.write(R"(,"root":)");
+  writeString(out_, writer_, tree.rootCaption());
+  out_.write(R"(,"fields":[)");
   for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
-    writer.StartObject();
-    writeKey(writer, "name");
-    writeString(writer, tree.fieldName(i));
-    writeKey(writer, "description");
-    writeString(writer, tree.fieldDescription(i));
-    writeKey(writer, "value");
-    writeString(writer, tree.valueCaption(i));
-    writeKey(writer, "kind");
-    writer.String(kindName(tree.valueKind(i)));
-    writer.EndObject();
+    out_.write(i == 0 ? R"({"name":)" : R"(,{"name":)");
+    writeString(out_, writer_, tree.fieldName(i));
+    out_.write(R"(,"description":)");
+    writeString(out_, writer_, tree.fieldDescription(i));
+    out_.write(R"(,"value":)");
+    writeString(out_, writer_, tree.valueCaption(i));
+    out_.write(R"(,"kind":)");
+    out_.write(kindString(tree.valueKind(i)));
+    out_.Put('}');
   }
-  writer.EndArray();
-  writeKey(writer, "count");
-  writer.Uint64(tree.count());
-  writer.EndObject();
-  out_.Put('\n');
+  out_.write(R"(],"count":)");
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, tree.count()).ptr;
+  out_.write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  out_.write("}\n");
 }
 
 void JsonReport::writeFailure(std::string_view file, std::string_view message) {
-  Writer& writer = writer_;
-  writer.Reset(out_);
-  writer.StartObject();
-  writeKey(writer, "file");
-  writeString(writer, file);
-  writeKey(writer, "error");
-  writeString(writer, message);
-  writer.EndObject();
-  out_.Put('\n');
+  out_.write(R"({"file":)");
+  writeString(out_, writer_, file);
+  out_.write(R"(,"error":)");
+  writeString(out_, writer_, message);
+  out_.write("}\n");
 }
 
 }  // namespace tarq::cli

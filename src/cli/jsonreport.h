@@ -24,7 +24,7 @@ class JsonReport {
 
  private:
   BufferedOutput& out_;
-  rapidjson::Writer<BufferedOutput> writer_;  // reset for every line, so its stack is reused
+  rapidjson::Writer<BufferedOutput> writer_;  // escapes a string that needs it; reset for each one
 };
 
 // The length of the longest prefix of `text` that is well-formed UTF-8 (no overlong forms, no
