@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
 """Writes a label-shaped record of N fields to standard output, the same for the same N.
 
-Codes come from the field dictionary with some unknown ones; values are text, empty,
-white space only, CDATA, nested groups and comments.
+    python3 bench/generate.py N                 # the plain record
+    python3 bench/generate.py --structured N    # a quarter of the fields hold markup
+
+Codes come from the field dictionary with some unknown ones. In the plain record values are
+text, empty, white space only, CDATA, nested groups and comments. In the structured record a
+quarter of the fields hold CDATA (alone or beside text), structure (indented child elements,
+some nested deeper, some with text and CDATA of their own) or comments (inside a field, or as
+a field of their own).
 """
+import argparse
 import random
 import sys
 
@@ -12,9 +19,13 @@ CODES = ["companyCode", "cidNumber"] + [f"C1{n:02d}" for n in range(3, 21)] + \
 UNKNOWN = ["C101", "C121", "c103", "X900", "C1030"]
 
 
+def code_of(rng):
+    return rng.choice(CODES) if rng.random() < 0.9 else rng.choice(UNKNOWN)
+
+
 def fields(count, rng):
     for i in range(count):
-        code = rng.choice(CODES) if rng.random() < 0.9 else rng.choice(UNKNOWN)
+        code = code_of(rng)
         shape = rng.random()
         if shape < 0.70:
             yield f"  <{code}>{rng.randrange(10**6, 10**9)}</{code}>\n"
@@ -30,13 +41,54 @@ def fields(count, rng):
             yield f"  <!-- field {i} checked -->\n"
 
 
+def structured_fields(count, rng):
+    for i in range(count):
+        code = code_of(rng)
+        shape = rng.random()
+        # Three quarters as in the plain record: text, empty, white space.
+        if shape < 0.60:
+            yield f"  <{code}>{rng.randrange(10**6, 10**9)}</{code}>\n"
+        elif shape < 0.70:
+            yield f"  <{code}/>\n"
+        elif shape < 0.75:
+            yield f"  <{code}>   </{code}>\n"
+        # A quarter that holds markup.
+        elif shape < 0.81:
+            yield f"  <{code}><![CDATA[R&D <{i}> & sons]]></{code}>\n"
+        elif shape < 0.83:
+            yield f"  <{code}>lot {i} <![CDATA[<A&B>]]> checked</{code}>\n"
+        elif shape < 0.87:
+            yield (f"  <{code}>\n    <y>{2000 + i % 30}</y>\n    <m>{1 + i % 12:02d}</m>\n"
+                   f"    <d>{1 + i % 28:02d}</d>\n  </{code}>\n")
+        elif shape < 0.90:
+            yield (f"  <{code}>\n    <lot n=\"{i}\">\n      <line>{rng.randrange(10**5, 10**6)}</line>\n"
+                   f"      <note>made in plant {i % 9}, shift {i % 3}</note>\n"
+                   f"      <![CDATA[raw <{i}>]]>\n    </lot>\n    <site>F{i % 40}</site>\n  </{code}>\n")
+        elif shape < 0.92:
+            yield f"  <group{i % 7}><{code}>{i}</{code}><{code}/></group{i % 7}>\n"
+        elif shape < 0.95:
+            yield f"  <{code}>{rng.randrange(10**6, 10**9)}<!-- checked {i} --></{code}>\n"
+        elif shape < 0.97:
+            yield f"  <{code}><!-- left blank on purpose --></{code}>\n"
+        else:
+            yield f"  <!-- field {i} checked -->\n"
+
+
 def main():
-    count = int(sys.argv[1]) if len(sys.argv) > 1 else 1000
-    rng = random.Random(count)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("fields", type=int, nargs="?", default=1000)
+    parser.add_argument("--structured", action="store_true",
+                        help="a quarter of the fields hold CDATA, structure or comments")
+    args = parser.parse_args()
+    count = args.fields
+    if args.structured:
+        rng, shape = random.Random(f"structured {count}"), structured_fields
+    else:
+        rng, shape = random.Random(count), fields
     out = sys.stdout
     out.write('<?xml version="1.0" encoding="UTF-8"?>\n<label version="1">\n')
     chunk = []
-    for line in fields(count, rng):
+    for line in shape(count, rng):
         chunk.append(line)
         if len(chunk) >= 10000:
             out.write("".join(chunk))

@@ -2,10 +2,12 @@
 """Measures this project against xmllint, side by side in one run, and prints each ratio
 with the medians behind it as a Markdown table.
 
-    python3 bench/run.py [--build DIR] [--repeat N] [--fields N]
+    python3 bench/run.py [--build DIR] [--repeat N] [--fields N] [--dump-only]
 
 Wall time is measured around each process; peak memory is the kernel's account of it
-(GNU time), so every measurement is a process of its own.
+(GNU time), so every measurement is a process of its own. The spread column gives the lowest
+and highest ratio of single runs: of each run to the yardstick run beside it where the two
+are measured in pairs, otherwise of each run to the yardstick's median.
 """
 import argparse
 import os
@@ -49,31 +51,46 @@ class Table:
     def __init__(self):
         self.rows = []
 
-    def add(self, name, ours, yardstick, unit, target, ratio=None):
-        ratio = ours / yardstick if ratio is None else ratio
+    def add(self, name, ours, yardstick, unit, target, spread):
+        """ours and yardstick: every run's figure; spread: the single runs' ratios."""
+        ratio = median(ours) / median(yardstick)
         met = ratio <= target
-        self.rows.append((name, f"{ours:.3f} {unit}", f"{yardstick:.3f} {unit}" if yardstick else "",
-                          f"{ratio:.2f}", f"<= {target}", "met" if met else "MISSED"))
+        self.rows.append((name, f"{median(ours):.3f} {unit}", f"{median(yardstick):.3f} {unit}", f"{ratio:.2f}",
+                          f"{min(spread):.2f}-{max(spread):.2f}", f"<= {target}", "met" if met else "MISSED"))
 
     def add_absolute(self, name, ours, unit, limit):
-        self.rows.append((name, f"{ours:.3f} {unit}", "", "", f"<= {limit} {unit}",
-                          "met" if ours <= limit else "MISSED"))
+        self.rows.append((name, f"{median(ours):.3f} {unit}", "", "", f"{min(ours):.3f}-{max(ours):.3f} {unit}",
+                          f"<= {limit} {unit}", "met" if median(ours) <= limit else "MISSED"))
 
     def print(self):
-        head = ("measure", "this project (median)", "yardstick (median)", "ratio", "target", "")
+        head = ("measure", "this project (median)", "yardstick (median)", "ratio", "spread", "target", "")
         print("| " + " | ".join(head) + " |")
         print("|" + "---|" * len(head))
         for row in self.rows:
             print("| " + " | ".join(row) + " |")
 
 
-def record(fields):
-    path = os.path.join(HERE, "out", f"label-{fields}.xml")
+def record(fields, structured=False):
+    """The generated record of that many fields, written once."""
+    path = os.path.join(HERE, "out", f"label-{'structured-' if structured else ''}{fields}.xml")
     if not os.path.exists(path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as out:
-            subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), str(fields)], stdout=out, check=True)
+        shape = ["--structured"] if structured else []
+        with open(path + ".part", "w") as out:
+            subprocess.run([sys.executable, os.path.join(HERE, "generate.py")] + shape + [str(fields)], stdout=out,
+                           check=True)
+        os.replace(path + ".part", path)
     return path
+
+
+def paired(ours, theirs):
+    """The ratio of each run to the yardstick run measured beside it."""
+    return [a / b for a, b in zip(ours, theirs)]
+
+
+def against(ours, yardstick):
+    """The ratio of each run to the yardstick's median."""
+    return [a / median(yardstick) for a in ours]
 
 
 def mapped_after(cmd, title, env):
@@ -99,6 +116,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build-bench"))
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--fields", type=int, default=1_000_000)
+    parser.add_argument("--dump-only", action="store_true", help="only the batch command's rows")
     args = parser.parse_args()
 
     dump = os.path.join(args.build, "src", "cli", "tarq-label-dump")
@@ -106,23 +124,36 @@ def main():
     window = os.path.join(args.build, "src", "app", "tarq-label-parser")
     minimal = os.path.join(args.build, "bench", "minimal_window")
     big, small = record(args.fields), record(args.fields // 10)
+    structured = record(args.fields, structured=True)
     typical = record(50)
     offscreen = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     table = Table()
 
-    # 1. The batch command against the bare parser, pair by pair on the same file.
-    lint_t, lint_m, dump_t, dump_m, dump_small = [], [], [], [], []
+    # 1. The batch command against the bare parser, pair by pair on the same file: the plain
+    # record, and the structured one (a quarter of its fields hold CDATA, structure or comments).
+    times = {key: [] for key in ("lint", "dump", "lint structured", "dump structured")}
+    peaks = {key: [] for key in times}
+    dump_small = []
     for i in range(args.repeat):
-        pair = [("lint", ["xmllint", "--noout", big]), ("dump", [dump, "--json", big])]
-        for name, cmd in (pair if i % 2 == 0 else reversed(pair)):
-            t, m, _ = run(cmd)
-            (lint_t if name == "lint" else dump_t).append(t)
-            (lint_m if name == "lint" else dump_m).append(m)
+        for file, suffix in ((big, ""), (structured, " structured")):
+            pair = [("lint", ["xmllint", "--noout", file]), ("dump", [dump, "--json", file])]
+            for name, cmd in (pair if i % 2 == 0 else reversed(pair)):
+                t, m, _ = run(cmd)
+                times[name + suffix].append(t)
+                peaks[name + suffix].append(m / 1024)
         dump_small.append(run([dump, "--json", small])[0])
-    lint = median(lint_t)
-    table.add(f"dump --json, {args.fields} fields: wall", median(dump_t), lint, "s", 1.0)
-    table.add(f"dump --json, {args.fields} fields: peak memory", median(dump_m) / 1024, median(lint_m) / 1024,
-              "MB", 0.5)
+    lint_t, lint_m, dump_t = times["lint"], peaks["lint"], times["dump"]
+    for suffix in ("", " structured"):
+        ours_t, theirs_t = times["dump" + suffix], times["lint" + suffix]
+        ours_m, theirs_m = peaks["dump" + suffix], peaks["lint" + suffix]
+        label = f"dump --json, {args.fields} fields{suffix}"
+        table.add(f"{label}: wall", ours_t, theirs_t, "s", 1.0, paired(ours_t, theirs_t))
+        table.add(f"{label}: peak memory", ours_m, theirs_m, "MB", 0.5, paired(ours_m, theirs_m))
+    table.add(f"dump: {args.fields} vs {args.fields // 10} fields", dump_t, dump_small, "s", 11,
+              against(dump_t, dump_small))
+    if args.dump_only:
+        report(args, big, structured, table)
+        return
 
     # 2. and 3. The window, headless: File, Open until idle, then using the tree.
     open_ms, open_mem, open_small, use = [], [], [], {}
@@ -135,21 +166,26 @@ def main():
         _, _, out = run([gui, "use", big], env=offscreen, stdout=subprocess.PIPE)
         for k, v in timings(out).items():
             use.setdefault(k, []).append(v)
-    table.add(f"window: File, Open of {args.fields} fields until idle", median(open_ms) / 1000, lint, "s", 3.0)
-    table.add("window: peak memory of that open", median(open_mem) / 1024, median(lint_m) / 1024, "MB", 1.0)
-    table.add_absolute("window: scroll the tree a page", median(use["scroll_page_ms"]), "ms", 50)
-    table.add_absolute("window: type a character", median(use["type_char_ms"]), "ms", 50)
-    table.add("window: Expand button", median(use["expand_ms"]) / 1000, lint, "s", 0.5)
-    table.add("window: Collapse button", median(use["collapse_ms"]) / 1000, lint, "s", 0.5)
+    open_s = [ms / 1000 for ms in open_ms]
+    open_mb = [kb / 1024 for kb in open_mem]
+    table.add(f"window: File, Open of {args.fields} fields until idle", open_s, lint_t, "s", 3.0,
+              against(open_s, lint_t))
+    table.add("window: peak memory of that open", open_mb, lint_m, "MB", 1.0, against(open_mb, lint_m))
+    table.add_absolute("window: scroll the tree a page", use["scroll_page_ms"], "ms", 50)
+    table.add_absolute("window: type a character", use["type_char_ms"], "ms", 50)
+    for key, label in (("expand_ms", "Expand"), ("collapse_ms", "Collapse")):
+        seconds = [ms / 1000 for ms in use[key]]
+        table.add(f"window: {label} button", seconds, lint_t, "s", 0.5, against(seconds, lint_t))
 
-    # 4. Linear growth: ten times the fields at most 11 times the time.
-    table.add(f"dump: {args.fields} vs {args.fields // 10} fields", median(dump_t), median(dump_small), "s", 11)
-    table.add(f"window open: {args.fields} vs {args.fields // 10} fields", median(open_ms) / 1000,
-              median(open_small) / 1000, "s", 11)
+    # 4. Linear growth: ten times the fields at most 11 times the time (the batch command's
+    # row is above).
+    small_s = [ms / 1000 for ms in open_small]
+    table.add(f"window open: {args.fields} vs {args.fields // 10} fields", open_s, small_s, "s", 11,
+              against(open_s, small_s))
 
     # 5. A typical record, and start-up until the window is mapped.
     _, _, out = run([gui, "parse", typical], env=offscreen, stdout=subprocess.PIPE)
-    table.add_absolute("window: Parse XML click, 50 fields", timings(out)["parse_click_ms_median"], "ms", 1)
+    table.add_absolute("window: Parse XML click, 50 fields", [timings(out)["parse_click_ms_median"]], "ms", 1)
     xvfb = None
     env = dict(os.environ)
     if "DISPLAY" not in env:
@@ -163,14 +199,18 @@ def main():
         for _ in range(max(args.repeat, 7)):
             ours.append(mapped_after([window], "TARQ 2D Label Parser", env))
             theirs.append(mapped_after([minimal], "Minimal Qt Window", env))
-        table.add("start until the window is mapped (Xvfb)", median(ours), median(theirs), "s", 1.3)
+        table.add("start until the window is mapped (Xvfb)", ours, theirs, "s", 1.3, paired(ours, theirs))
     finally:
         if xvfb:
             xvfb.terminate()  # a killed Xvfb leaves its lock file behind
             xvfb.wait()
+    report(args, big, structured, table)
 
+
+def report(args, big, structured, table):
     print(f"{os.uname().nodename}, {os.cpu_count()} cores, {time.strftime('%Y-%m-%d')}, "
-          f"{args.repeat} runs each; record of {args.fields} fields, {os.path.getsize(big) / 1e6:.1f} MB\n")
+          f"{args.repeat} runs each; records of {args.fields} fields: plain {os.path.getsize(big) / 1e6:.1f} MB, "
+          f"structured {os.path.getsize(structured) / 1e6:.1f} MB\n")
     table.print()
 
 

@@ -4,14 +4,11 @@
 
 namespace tarq::cli {
 
-void BufferedOutput::write(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (bytes.size() > kCapacity - used_) {
-    drain();
-    if (bytes.size() >= kCapacity) {  // too large to be worth copying
-      if (std::fwrite(bytes.data(), 1, bytes.size(), target_) != bytes.size()) good_ = false;
-      return;
-    }
+void BufferedOutput::writeBeyond(std::string_view bytes) {
+  drain();
+  if (bytes.size() >= kCapacity) {  // too large to be worth copying
+    if (std::fwrite(bytes.data(), 1, bytes.size(), target_) != bytes.size()) good_ = false;
+    return;
   }
   std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
   used_ += bytes.size();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace tarq::cli {
@@ -22,7 +23,12 @@ class BufferedOutput {
     buffer_[used_++] = c;
   }
 
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (bytes.size() > kCapacity - used_) return writeBeyond(bytes);
+    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());  // the usual case, inline
+    used_ += bytes.size();
+  }
 
   // rapidjson calls this when a JSON value is complete, before the program has ended the line
   // it belongs to, so it does nothing: send() is what hands the bytes over.
@@ -37,6 +43,8 @@ class BufferedOutput {
  private:
   static constexpr std::size_t kCapacity = 64 * 1024;
 
+  // Bytes that do not fit in what is left of the buffer.
+  void writeBeyond(std::string_view bytes);
   void drain();
 
   std::FILE* target_;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <rapidjson/writer.h>
-
-#include <string>
 #include <string_view>
 
 #include "cli/bufferedoutput.h"
@@ -20,14 +17,13 @@ namespace tarq::cli {
 // as U+FFFD, so the line is always valid JSON.
 class JsonReport {
  public:
-  explicit JsonReport(BufferedOutput& out) : out_(out), writer_(out) {}
+  explicit JsonReport(BufferedOutput& out) : out_(out) {}
 
   void writeTree(std::string_view file, const LabelTree& tree);
   void writeFailure(std::string_view file, std::string_view message);
 
  private:
   BufferedOutput& out_;
-  rapidjson::Writer<BufferedOutput> writer_;  // reset for every line, so its stack is reused
 };
 
 }  // namespace tarq::cli

@@ -43,6 +43,17 @@ class XmlContentBuilder {
  public:
   explicit XmlContentBuilder(XmlContent& out) : out_(out) {}
 
+  // Room for what a text of this many bytes is likely to hold, so that a large record does not
+  // copy its children and texts each time they outgrow their storage (and hold both copies
+  // meanwhile). A label record spends 25 to 35 bytes on a child of its document element and
+  // less than a third of its bytes on text; the room is more than that, as a page that is never
+  // written is never resident, and at most 64 MiB each.
+  void reserveFor(std::size_t bytes) {
+    constexpr std::size_t kMost = std::size_t(64) << 20;
+    out_.children_.reserve(std::min(bytes / 16, kMost / sizeof(Child)));
+    out_.text_.reserve(std::min(bytes / 2, kMost));
+  }
+
   void startElement(const xmlChar* prefix, const xmlChar* localName) {
     if (depth_ == 0) {
       out_.rootName_ = qualifiedName(prefix, localName);
@@ -482,6 +493,7 @@ std::shared_ptr<const XmlContent> Parse::run() {
   ctxt_ = ctxt.get();
   ctxt_->_private = this;
   xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | (liftLimits_ ? XML_PARSE_HUGE : 0));
+  builder_.reserveFor(bytes_.size());
 #if LIBXML_VERSION >= 21100
   // Since 2.11 the guard against entity amplification is a limit of its own, not lifted by
   // XML_PARSE_HUGE. The entities were measured before a parse lifts it.

@@ -36,6 +36,12 @@ std::size_t firstInvalidUtf8(std::string_view bytes) {
   return static_cast<std::size_t>(detail::findInvalidUtf8(bytes.data(), bytes.data() + bytes.size()) - bytes.data());
 }
 
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
+  char32_t cp;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  return static_cast<std::size_t>(detail::decodeUtf8(p + i, p + text.size(), cp));
+}
+
 std::string wellFormedUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

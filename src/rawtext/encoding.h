@@ -25,6 +25,9 @@ Encoding detectEncoding(std::string_view bytes);
 // of the bytes when there is none.
 std::size_t firstInvalidUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence that starts at text[i], or 0 when none does.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i);
+
 // The bytes with each one that is not part of well-formed UTF-8 replaced by U+FFFD.
 std::string wellFormedUtf8(std::string_view bytes);
 

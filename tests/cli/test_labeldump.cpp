@@ -203,6 +203,56 @@ TEST_F(LabelDump, JsonLineHasTheDocumentedShape) {
                       "\n");
 }
 
+// Byte for byte: a string is escaped only where JSON requires it, every other byte (a slash,
+// DEL, UTF-8) goes out as it is; a failure line escapes its line breaks.
+TEST_F(LabelDump, JsonStringsAreEscapedOnlyWhereJsonRequires) {
+  struct Case {
+    const char* element;  // a child of the document element
+    const char* json;     // its field as the line holds it
+  } table[] = {
+      {"<C103>plain text 12</C103>",
+       R"({"name":"C103","description":"Facility Code","value":"plain text 12","kind":"text"})"},
+      {"<C104>say \"hi\"</C104>",
+       R"({"name":"C104","description":"Manufactured Timestamp","value":"say \"hi\"","kind":"text"})"},
+      {"<C111>C:\\lot\\7</C111>",
+       R"({"name":"C111","description":"Stamped Serial Number","value":"C:\\lot\\7","kind":"text"})"},
+      {"<C105>t&#9;n&#10;r&#13;</C105>",
+       R"({"name":"C105","description":"Stamped Year","value":"t\tn\nr\r","kind":"text"})"},
+      {"<C106>/ ~&#127;</C106>",
+       "{\"name\":\"C106\",\"description\":\"Stamped Month\",\"value\":\"/ ~\x7F\",\"kind\":\"text\"}"},
+      {"<C107>caf\xC3\xA9 \xE2\x82\xAC \xF0\x9D\x84\x9E</C107>",
+       "{\"name\":\"C107\",\"description\":\"Stamped Mfg Code\","
+       "\"value\":\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9D\x84\x9E\",\"kind\":\"text\"}"},
+      {"<na\xC3\xAFve>x</na\xC3\xAFve>",
+       "{\"name\":\"na\xC3\xAFve\",\"description\":\"Not Defined\",\"value\":\"x\",\"kind\":\"text\"}"},
+      {"<C108/>", R"({"name":"C108","description":"Stamped Class","value":"BLANK","kind":"blank"})"},
+      {"<C109><x/></C109>",
+       R"({"name":"C109","description":"Rim thickness Side Scale Reading","value":"ERROR","kind":"error"})"},
+  };
+  // Each field on a line of its own, so its position is its line and column 1.
+  std::string record = "<Label>\n";
+  std::string fields;
+  int line = 1;
+  for (const Case& c : table) {
+    record += std::string(c.element) + "\n";
+    std::string field(c.json);
+    field.insert(field.size() - 1, ",\"line\":" + std::to_string(++line) + ",\"column\":1");
+    fields += (fields.empty() ? "" : ",") + field;
+  }
+  makeFile("strings.xml", record + "</Label>");
+  makeFile("broken.xml", "<Label><C103>x</C104></Label>");
+
+  const Outcome json = run({"--json", "strings.xml", "broken.xml"});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_EQ(json.out, R"({"file":"strings.xml","root":"Label","fields":[)" + fields + R"(],"count":9,"findings":[)" +
+                          "{\"line\":8,\"column\":1,\"check\":\"unknown-code\",\"text\":\"na\xC3\xAFve is not a known code\"},"
+                          R"({"line":10,"column":1,"check":"structure","text":"C109 holds markup, not one value"}]})"
+                          "\n"
+                          R"({"file":"broken.xml","error":"Opening and ending tag mismatch: C103 line 1 and C104)"
+                          R"(\r\nLine: 1\r\n<Label><C103>x</C104></Label>."})"
+                          "\n");
+}
+
 TEST_F(LabelDump, TextFormEscapesWhatWouldBreakItsLayout) {
   makeFile("controls.xml",
            "<Label><C111>a&#9;b\\c&#13;&#10;d\x7F"

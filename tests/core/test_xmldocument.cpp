@@ -73,6 +73,12 @@ TEST(XmlDocument, ValueRuleOfAnElement) {
       {"<G> <C103/> </G>", "ERROR"},
       {"<C103>a<![CDATA[b]]></C103>", "ERROR"},
       {"<C103><![CDATA[a]]><![CDATA[b]]></C103>", "ERROR"},
+      {"<C103><![CDATA[a]]>b</C103>", "ERROR"},
+      {"<C103><![CDATA[a]]> \r\n </C103>", "a"},
+      {"<C103><!-- note -->ABC</C103>", "ERROR"},
+      {"<C103>ABC<!-- note -->DEF</C103>", "ERROR"},
+      {"<C103><x/>  </C103>", "ERROR"},
+      {"<C103>\r\n  <x>deep</x>\r\n  <y/>\r\n</C103>", "ERROR"},
       {"<C103 a='1'>ABC</C103>", "ABC"},
       {"<C103>line1\r\nline2</C103>", "line1\nline2"},
   };
@@ -81,6 +87,18 @@ TEST(XmlDocument, ValueRuleOfAnElement) {
     ASSERT_EQ(content->childCount(), 1u) << c.child;
     EXPECT_EQ(shown(*content, 0), c.value) << c.child;
   }
+}
+
+// What is read inside a field that holds markup is left out of the values; the fields after
+// it keep theirs whole.
+TEST(XmlDocument, MarkupInOneFieldLeavesTheNextValuesWhole) {
+  const auto content = parse(
+      "<label><A>one<!--c-->two</A><B>three</B><C><![CDATA[x]]>four<![CDATA[y]]></C><D>five</D>"
+      "<E><x/>six<x>in</x>six</E>loose<F><![CDATA[seven]]>  </F><G>e&amp;ght<?pi?>nine</G><H>ten</H></label>");
+  const std::vector<std::string> expected = {"ERROR", "three", "ERROR", "five", "ERROR",
+                                             "loose", "seven", "ERROR", "ten"};
+  ASSERT_EQ(content->childCount(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shown(*content, i), expected[i]) << i;
 }
 
 TEST(XmlDocument, ChildrenOfEveryKindInOrderWithTheirNames) {
