@@ -204,6 +204,8 @@ void TForm1::buildPanes() {
   layout->addWidget(Panel1);
   layout->addWidget(Splitter1, 1);
   setCentralWidget(central);
+  const int rowHeight = TreeView->fontMetrics().height();  // in the window's font: a warning mark fits its row
+  TreeView->setIconSize(QSize(rowHeight, rowHeight));
 }
 
 void TForm1::buildStatusBar() {

@@ -1,5 +1,9 @@
 #include "gui/labeltreemodel.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QTextDocument>
+
 namespace tarq::gui {
 namespace {
 
@@ -89,12 +93,44 @@ QString LabelTreeModel::caption(quintptr id) const {
   return {};
 }
 
+QStringList LabelTreeModel::findingTexts(std::size_t field) const {
+  QStringList texts;
+  const auto [first, last] = tree_.findingsOf(field);
+  for (std::size_t f = first; f < last; ++f) texts << QString::fromStdString(tree_.findingText(tree_.findings()[f]));
+  return texts;
+}
+
+QVariant LabelTreeModel::findingsData(quintptr id, int role) const {
+  if (levelOf(id) != Level::Field) return {};
+  const std::size_t field = fieldOf(id);
+  const auto [first, last] = tree_.findingsOf(field);
+  if (first == last) return {};
+  if (role == Qt::DecorationRole) {
+    if (warningIcon_.isNull()) warningIcon_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return warningIcon_;
+  }
+  const QString text = findingTexts(field).join(u'\n');
+  // The tool tip is rich text made from the plain text, so a value quoted in a finding is
+  // never taken for markup.
+  return role == Qt::ToolTipRole ? Qt::convertFromPlainText(text) : text;
+}
+
 QVariant LabelTreeModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole))
-    return {};
+  if (!index.isValid()) return {};
   const quintptr id = index.internalId();
-  if (auto it = edited_.constFind(id); it != edited_.constEnd()) return *it;
-  return caption(id);
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole:
+      if (auto it = edited_.constFind(id); it != edited_.constEnd()) return *it;
+      return caption(id);
+    case Qt::DecorationRole:
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+      return findingsData(id, role);
+    default:
+      return {};
+  }
 }
 
 bool LabelTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QIcon>
+#include <QStringList>
 
 #include "core/labeltree.h"
 
@@ -10,6 +12,8 @@ namespace tarq::gui {
 // The tree view's model over a LabelTree: the root, its fields and one value under each.
 // Captions are made from the plain data when a row is shown, so a million fields cost no
 // objects per row. A caption edited in place is kept here and read by nothing else.
+// A field with findings shows the style's warning icon, and its findings'
+// texts as its tool tip and accessible description.
 class LabelTreeModel : public QAbstractItemModel {
   Q_OBJECT
 
@@ -41,9 +45,12 @@ class LabelTreeModel : public QAbstractItemModel {
   Level levelOf(quintptr id) const;
   std::size_t fieldOf(quintptr id) const;
   QString caption(quintptr id) const;
+  QStringList findingTexts(std::size_t field) const;
+  QVariant findingsData(quintptr id, int role) const;
 
   LabelTree tree_;
   QHash<quintptr, QString> edited_;
+  mutable QIcon warningIcon_;  // loaded when the first field with findings is shown
 };
 
 }  // namespace tarq::gui
