@@ -267,8 +267,8 @@ void TForm1::showFailure(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const tarq::XmlParseError& e) {
+    Memo1->markFailedLine(e.line());
     showErrorBox(this, tarq::failureMessage(e));
-    Memo1->revealLine(e.line());
   } catch (const std::exception& e) {
     showErrorBox(this, tarq::failureMessage(e));
   }
@@ -284,6 +284,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::buttonParseClick() {
+  Memo1->clearMarks();
   try {
     BuildTree(TreeView, tarq::decodeRecord(*LabelDocument, Memo1->recordText(), [this](const std::string& message) {
                 showPlainMessage(this, QString::fromStdString(message));
@@ -299,6 +300,7 @@ void TForm1::BuildTree(QTreeView* tree, tarq::LabelTree labels) {
   auto* model = static_cast<tarq::gui::LabelTreeModel*>(tree->model());
   model->setTree(std::move(labels));
   StatusCount->setText(QString::number(qulonglong(model->tree().count())) + " elements");
+  Memo1->markFindings(model->tree());
 }
 
 void TForm1::buttonClearClick() {

@@ -89,7 +89,8 @@ class TForm1 : public QMainWindow {
   void menuSaveAsClick();
   void mnuExitClick();
   void About1Click();
-  // Shows the road's tree in the tree view and its count in the status bar.
+  // Shows the road's tree in the tree view, its count in the status bar and its findings in
+  // the editor's margin.
   void BuildTree(QTreeView* tree, tarq::LabelTree labels);
 
   tarq::gui::LabelTreeModel* treeModel_ = nullptr;

@@ -3,17 +3,47 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStyle>
 #include <QUrl>
 
+#include <Qsci/qscilexerxml.h>
+
+#include <algorithm>
+
 namespace tarq::gui {
+namespace {
+
+// Texts up to this size are coloured as XML and have the lines with findings marked. A
+// larger one is shown plain, and only a failure is marked: the colouring keeps state for
+// every line, and once one line is marked Scintilla keeps a pointer for every line and
+// about 64 bytes for each marked one. On a record of a million fields, where nearly every
+// line has a finding, that is some 75 MB and a second more to open, where the window is to
+// take no more memory than xmllint does. 4 MB is about 150,000 fields.
+constexpr long kMarkedTextLimit = 4L << 20;
+
+// The one margin: a narrow strip, always there so the text never moves when marks come
+// and go, in the text's own background colour.
+constexpr int kMarkMargin = 1;
+constexpr int kMarkMarginWidth = 14;
+constexpr int kMarkSize = 12;
+constexpr int kFailureMark = 0;
+constexpr int kFindingsMark = 1;
+
+}  // namespace
 
 RawTextEditor::RawTextEditor(QWidget* parent) : QsciScintilla(parent) {
   setUtf8(true);
   setEolMode(EolWindows);
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
   setWrapMode(WrapWord);
-  // A memo: no margins, no scroll bars, no folding or styling of its own.
+  xmlLexer_ = new QsciLexerXML(this);
+  setColouring(true);
+  setFont(font());
+  // A memo: no scroll bars, no folding, no margin but the marks'.
   for (int margin = 0; margin < 5; ++margin) setMarginWidth(margin, 0);
+  setMarginType(kMarkMargin, SymbolMarginDefaultBackgroundColor);
+  setMarginMarkerMask(kMarkMargin, (1 << kFailureMark) | (1 << kFindingsMark));
+  setMarginWidth(kMarkMargin, kMarkMarginWidth);
   SendScintilla(SCI_SETHSCROLLBAR, 0);
   SendScintilla(SCI_SETVSCROLLBAR, 0);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -21,6 +51,26 @@ RawTextEditor::RawTextEditor(QWidget* parent) : QsciScintilla(parent) {
   setCaretLineVisible(false);
   setAcceptDrops(true);
 }
+
+void RawTextEditor::setFont(const QFont& font) {
+  // Every style of the colouring takes the editor's font, so the text keeps its size.
+  xmlLexer_->setDefaultFont(font);
+  xmlLexer_->setFont(font);
+  QsciScintilla::setFont(font);  // the plain text's font: no effect while the text is coloured
+  QWidget::setFont(font);
+}
+
+void RawTextEditor::setColouring(bool on) {
+  if (on == (lexer() != nullptr)) return;
+  setLexer(on ? xmlLexer_ : nullptr);
+  if (on) {
+    SendScintilla(SCI_SETPROPERTY, "fold", "0");  // nothing is folded; fold levels cost 4 bytes a line
+  } else {
+    QsciScintilla::setFont(font());  // the lexer's styles, fonts included, leave with it
+  }
+}
+
+bool RawTextEditor::isColoured() const { return lexer() != nullptr; }
 
 bool RawTextEditor::focusNextPrevChild(bool next) {
   // QScintilla keeps Tab for itself while editable; here Tab moves the focus.
@@ -50,7 +100,8 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   const WrapMode wrap = wrapMode();
   setWrapMode(WrapNone);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_CLEARALL);  // the marks of the old text go with it
+  setColouring(long(text.utf8.size()) <= kMarkedTextLimit);
   if (!text.utf8.empty()) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.utf8.size()), text.utf8.data());
   SendScintilla(SCI_SETUNDOCOLLECTION, 1);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -68,6 +119,44 @@ void RawTextEditor::revealLine(int line) {
   setCursorPosition(index, 0);
   ensureLineVisible(index);
 }
+
+void RawTextEditor::defineMarks() {
+  if (marksDefined_) return;
+  // The style's own icons, made when the first mark is needed: loading them costs start-up time.
+  const auto image = [this](QStyle::StandardPixmap icon) {
+    return style()->standardIcon(icon).pixmap(kMarkSize, kMarkSize).toImage();
+  };
+  markerDefine(image(QStyle::SP_MessageBoxCritical), kFailureMark);
+  markerDefine(image(QStyle::SP_MessageBoxWarning), kFindingsMark);
+  marksDefined_ = true;
+}
+
+void RawTextEditor::markFailedLine(int line) {
+  revealLine(line);
+  defineMarks();
+  markerAdd(std::max(line, 1) - 1, kFailureMark);
+}
+
+void RawTextEditor::markFindings(const LabelTree& tree) {
+  if (SendScintilla(SCI_GETLENGTH) > kMarkedTextLimit) return;
+  std::uint32_t marked = 0;
+  for (const Finding& finding : tree.findings()) {
+    const std::uint32_t line = tree.position(finding.field).line;
+    if (line == 0 || line == marked) continue;
+    if (marked == 0) defineMarks();
+    markerAdd(int(line) - 1, kFindingsMark);
+    marked = line;
+  }
+}
+
+void RawTextEditor::clearMarks() {
+  markerDeleteAll(kFailureMark);
+  markerDeleteAll(kFindingsMark);
+}
+
+bool RawTextEditor::hasFailureMark(int line) const { return markersAtLine(line) & (1u << kFailureMark); }
+
+bool RawTextEditor::hasFindingsMark(int line) const { return markersAtLine(line) & (1u << kFindingsMark); }
 
 QString droppedLocalFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return QString();

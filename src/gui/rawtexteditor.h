@@ -8,16 +8,25 @@
 #include "core/record.h"
 #include "rawtext/editortext.h"
 
+class QsciLexerXML;
+
 namespace tarq::gui {
 
 // The raw-text editor. Its document is bytes: the file's text after the line-break rule,
 // shown as UTF-8 (other encodings are decoded for display and encoded back on the way
-// out). Every line break is CR LF; Return breaks the line and Tab moves the focus.
+// out). Every line break is CR LF; Return breaks the line and Tab moves the focus. The
+// text is coloured as XML, and a narrow margin marks the lines the last parse pointed at.
 class RawTextEditor : public QsciScintilla {
   Q_OBJECT
 
  public:
   explicit RawTextEditor(QWidget* parent = nullptr);
+
+  // The font of the whole text, in every colour. (QsciScintilla's own leaves the text alone
+  // while a lexer colours it.)
+  void setFont(const QFont& font);
+  // Whether the text is coloured as XML: a text set larger than a few megabytes is not.
+  bool isColoured() const;
 
   // The bytes the parser and Save as get: a view of the document itself for UTF-8,
   // else the text encoded back. Throws rawtext::UnencodableText rather than lose a character.
@@ -42,6 +51,16 @@ class RawTextEditor : public QsciScintilla {
   // Puts the cursor at the start of a 1-based line and scrolls it into view.
   void revealLine(int line);
 
+  // The marks of a parse, until the next one: the line where it failed (which is also
+  // revealed) and each line where a field with findings starts (in a text of a few megabytes
+  // at most).
+  void markFailedLine(int line);
+  void markFindings(const LabelTree& tree);
+  void clearMarks();
+  // The marks on a 0-based line: failure and findings.
+  bool hasFailureMark(int line) const;
+  bool hasFindingsMark(int line) const;
+
  signals:
   // A local file was dropped on the editor: the window opens it.
   void fileDropped(const QString& path);
@@ -54,7 +73,11 @@ class RawTextEditor : public QsciScintilla {
 
  private:
   std::string_view documentBytes() const;
+  void defineMarks();
+  void setColouring(bool on);
   rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
+  QsciLexerXML* xmlLexer_ = nullptr;
+  bool marksDefined_ = false;
 };
 
 // The first local file among dropped data, or an empty string.

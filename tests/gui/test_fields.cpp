@@ -1,5 +1,6 @@
 // What the window shows of a parsed record's fields: a field with findings shows a warning
-// mark, its findings as tool tip and accessible description.
+// mark, its findings as tool tip and accessible description; the editor colours the text
+// and marks the lines the parse pointed at.
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
@@ -11,7 +12,10 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include <Qsci/qscilexerxml.h>
+
 #include "gui/frmMain.h"
+#include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
 #include "guitestsupport.h"
 
@@ -39,6 +43,13 @@ void setEditorBytes(tarq::gui::RawTextEditor& memo, const std::string& utf8) {
   memo.setEditorText(tarq::rawtext::EditorText{utf8, tarq::rawtext::Encoding::Utf8});
 }
 
+// A record of `count` fields, one a line from line 3 on; every one after the first is a duplicate.
+std::string manyFields(int count) {
+  std::string text = "<?xml version=\"1.0\"?>\r\n<label>\r\n";
+  for (int i = 0; i < count; ++i) text += "  <C103>" + std::to_string(i) + "</C103>\r\n";
+  return text + "</label>";
+}
+
 }  // namespace
 
 class TestFields : public QObject {
@@ -52,6 +63,7 @@ class TestFields : public QObject {
   QModelIndex root() const { return model()->index(0, 0); }
   QModelIndex field(int i) const { return model()->index(i, 0, root()); }
   QModelIndex value(int i) const { return model()->index(0, 0, field(i)); }
+  long cursor() const { return form->Memo1->SendScintilla(Sci::SCI_GETCURRENTPOS); }
   void parse(const std::string& text) {
     setEditorBytes(*form->Memo1, text);
     QTest::mouseClick(form->buttonParse, Qt::LeftButton);
@@ -136,6 +148,85 @@ class TestFields : public QObject {
   void aFindingQuotingMarkupIsShownAsText() {
     parse("<label><C312>&lt;b&gt;x&lt;/b&gt;</C312></label>");
     QCOMPARE(toolTipOver(field(0)), QString("C312 must be blank but holds \"<b>x</b>\""));
+  }
+
+  void theEditorColoursXmlInItsOwnFont() {
+    tarq::gui::RawTextEditor* memo = form->Memo1;
+    QVERIFY(memo->isColoured());
+    QVERIFY(qobject_cast<QsciLexerXML*>(memo->lexer()));
+    QCOMPARE(memo->width(), 305);
+    QCOMPARE(memo->wrapMode(), Sci::WrapWord);
+    const QFont font = memo->font();
+    QCOMPARE(font.pointSizeF(), 11 * 72.0 / 96);
+    const auto styleAt = [&](long at) { return memo->SendScintilla(Sci::SCI_GETSTYLEAT, at); };
+    const auto sameFont = [&](long style) {
+      char family[128] = {};
+      memo->SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(style), static_cast<void*>(family));
+      return QString(family) == font.family() &&
+             memo->SendScintilla(Sci::SCI_STYLEGETSIZEFRACTIONAL, style) ==
+                 long(font.pointSizeF() * int(Sci::SC_FONT_SIZE_MULTIPLIER)) &&
+             memo->SendScintilla(Sci::SCI_STYLEGETWEIGHT, style) == -font.weight() &&  // QScintilla's own form
+             !memo->SendScintilla(Sci::SCI_STYLEGETITALIC, style);
+    };
+    setEditorBytes(*memo, kRecord);
+    memo->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    const long tag = styleAt(long(kRecord.find("C103"))), text = styleAt(long(kRecord.find("F1")));
+    const long comment = styleAt(long(kRecord.find("<!--")));
+    QVERIFY(tag != text && comment != text && comment != tag);
+    for (long style : {tag, text, comment, long(Sci::STYLE_DEFAULT)})
+      QVERIFY2(sameFont(style), qPrintable(QString::number(style)));
+
+    // A text of several megabytes is shown plain, in the same font, and its findings are not
+    // marked; the next small one is coloured again.
+    parse(manyFields(200000));
+    QVERIFY(!memo->isColoured());
+    QVERIFY(sameFont(styleAt(100)));
+    QVERIFY(sameFont(Sci::STYLE_DEFAULT));
+    QVERIFY(field(1).data(Qt::DecorationRole).isValid());
+    QVERIFY(!memo->hasFindingsMark(3));
+    setEditorBytes(*memo, kRecord);
+    QVERIFY(memo->isColoured());
+    memo->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    QCOMPARE(styleAt(long(kRecord.find("C103"))), tag);
+    QVERIFY(sameFont(tag));
+  }
+
+  void aParseMarksItsFailureOrItsFindingsUntilTheNextParse() {
+    tarq::gui::RawTextEditor* memo = form->Memo1;
+    QVERIFY(memo->marginWidth(1) > 0);
+    const auto marks = [memo] {
+      QStringList out;
+      for (int line = 0; line < memo->lines(); ++line) {
+        if (memo->hasFailureMark(line)) out << QString("%1 failure").arg(line + 1);
+        if (memo->hasFindingsMark(line)) out << QString("%1 findings").arg(line + 1);
+      }
+      return out;
+    };
+    parse(kRecord);
+    QCOMPARE(marks(), QStringList({"4 findings", "5 findings", "6 findings"}));
+    // A failure: its line alone, where the cursor now stands.
+    setEditorBytes(*memo, "<label>\r\n<C103>x</C104>\r\n</label>");
+    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    QCOMPARE(answer->boxes.size(), std::size_t(1));
+    QCOMPARE(marks(), QStringList({"2 failure"}));
+    QCOMPARE(memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, cursor()), 1L);
+    // The failure is marked before the box shows: the user reads it beside the marked line.
+    QStringList marksWhileTheBoxShows;
+    tarq::gui::setMessageBoxHook([&](QMessageBox&) { marksWhileTheBoxShows << marks().join(", "); });
+    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    QCOMPARE(marksWhileTheBoxShows, QStringList({"2 failure"}));
+    // Text typed above a marked line carries the mark along, until the next parse.
+    memo->setFocus();
+    memo->SendScintilla(Sci::SCI_GOTOPOS, 0L);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(marks(), QStringList({"3 failure"}));
+    parse("<label><C103>x</C103></label>");
+    QCOMPARE(marks(), QStringList());
+    parse(kRecord);
+    QVERIFY(!marks().isEmpty());
+    QTest::mouseClick(form->buttonClear, Qt::LeftButton);
+    QCOMPARE(marks(), QStringList());
+    QCOMPARE(memo->width(), 305);
   }
 
 };
