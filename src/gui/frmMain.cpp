@@ -246,6 +246,9 @@ void TForm1::connectCommands() {
   on(menuSaveAs, &QAction::triggered, &TForm1::menuSaveAsClick);
   on(mnuExit, &QAction::triggered, &TForm1::mnuExitClick);
   on(About1, &QAction::triggered, &TForm1::About1Click);
+  connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::showFieldInEditor);
+  // A click on the row already selected shows its field again: the cursor may have moved since.
+  connect(TreeView, &QTreeView::clicked, this, &TForm1::showFieldInEditor);
   connect(Memo1, &tarq::gui::RawTextEditor::fileDropped, this, &TForm1::openFile);
 }
 
@@ -345,6 +348,8 @@ void TForm1::menuSaveAsClick() {
 void TForm1::mnuExitClick() { close(); }
 
 void TForm1::About1Click() {}
+
+void TForm1::showFieldInEditor(const QModelIndex& index) { Memo1->showPosition(treeModel_->positionOf(index)); }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
   if (!tarq::gui::droppedLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();

@@ -11,6 +11,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QSplitter;
 class QTreeView;
@@ -27,7 +28,8 @@ void setUpApplication();
 }  // namespace tarq::gui
 
 // The main window: the raw-text editor on the left, the parsed tree on the right, and
-// the commands that open, parse, save, clear, expand and collapse.
+// the commands that open, parse, save, clear, expand and collapse. Selecting a field in
+// the tree shows where it starts in the editor.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -89,6 +91,8 @@ class TForm1 : public QMainWindow {
   void menuSaveAsClick();
   void mnuExitClick();
   void About1Click();
+  // Puts the editor's cursor where the selected row's field starts.
+  void showFieldInEditor(const QModelIndex& index);
   // Shows the road's tree in the tree view, its count in the status bar and its findings in
   // the editor's margin.
   void BuildTree(QTreeView* tree, tarq::LabelTree labels);

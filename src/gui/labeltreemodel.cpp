@@ -140,6 +140,11 @@ bool LabelTreeModel::setData(const QModelIndex& index, const QVariant& value, in
   return true;
 }
 
+TextPosition LabelTreeModel::positionOf(const QModelIndex& index) const {
+  if (!index.isValid() || levelOf(index.internalId()) == Level::Root) return {};
+  return tree_.position(fieldOf(index.internalId()));
+}
+
 Qt::ItemFlags LabelTreeModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;

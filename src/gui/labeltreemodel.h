@@ -29,6 +29,9 @@ class LabelTreeModel : public QAbstractItemModel {
   // Nodes at every level: 0, or the root, its fields and their values.
   std::size_t nodeCount() const { return tree_.isEmpty() ? 0 : 1 + 2 * tree_.fieldCount(); }
   QModelIndex rootIndex() const { return index(0, 0); }
+  // Where the field of a field or value row starts in the text it was parsed from; unknown
+  // ({0, 0}) for the root.
+  TextPosition positionOf(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -120,6 +120,21 @@ void RawTextEditor::revealLine(int line) {
   ensureLineVisible(index);
 }
 
+void RawTextEditor::showPosition(TextPosition position) {
+  if (position.line == 0) return;
+  long at = SendScintilla(SCI_GETLENGTH);
+  const long line = long(position.line) - 1;
+  if (line < SendScintilla(SCI_GETLINECOUNT)) {
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    // Counted in characters; 0 when the count runs past the end of the text.
+    at = SendScintilla(SCI_POSITIONRELATIVE, start, long(std::max<std::uint32_t>(position.column, 1)) - 1);
+    if (at < start || at > end) at = end;
+  }
+  SendScintilla(SCI_GOTOPOS, at);
+  ensureLineVisible(int(SendScintilla(SCI_LINEFROMPOSITION, at)));
+}
+
 void RawTextEditor::defineMarks() {
   if (marksDefined_) return;
   // The style's own icons, made when the first mark is needed: loading them costs start-up time.

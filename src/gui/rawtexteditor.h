@@ -50,6 +50,10 @@ class RawTextEditor : public QsciScintilla {
   bool isEmptyText() const;
   // Puts the cursor at the start of a 1-based line and scrolls it into view.
   void revealLine(int line);
+  // Puts the cursor on a 1-based line and column (in characters) and scrolls it into view,
+  // leaving the keyboard focus where it is. A line or column past the end of the text stops
+  // at that end; an unknown position ({0, 0}) does nothing.
+  void showPosition(TextPosition position);
 
   // The marks of a parse, until the next one: the line where it failed (which is also
   // revealed) and each line where a field with findings starts (in a text of a few megabytes

@@ -1,6 +1,7 @@
-// What the window shows of a parsed record's fields: a field with findings shows a warning
-// mark, its findings as tool tip and accessible description; the editor colours the text
-// and marks the lines the parse pointed at.
+// What the window shows and does with a parsed record's fields: a field with findings
+// shows a warning mark, its findings as tool tip and accessible description; selecting a
+// row shows its field in the editor; the editor colours the text and marks the lines the
+// parse pointed at.
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
@@ -67,6 +68,10 @@ class TestFields : public QObject {
   void parse(const std::string& text) {
     setEditorBytes(*form->Memo1, text);
     QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+  }
+  void clickRow(const QModelIndex& index, Qt::MouseButton button = Qt::LeftButton) {
+    form->TreeView->scrollTo(index);
+    QTest::mouseClick(form->TreeView->viewport(), button, {}, form->TreeView->visualRect(index).center());
   }
   // The tool tip shown over a row, as the user reads it; empty when none is shown.
   QString toolTipOver(const QModelIndex& index) {
@@ -148,6 +153,78 @@ class TestFields : public QObject {
   void aFindingQuotingMarkupIsShownAsText() {
     parse("<label><C312>&lt;b&gt;x&lt;/b&gt;</C312></label>");
     QCOMPARE(toolTipOver(field(0)), QString("C312 must be blank but holds \"<b>x</b>\""));
+  }
+
+  void selectingARowPutsTheEditorCursorOnItsField() {
+    parse(kRecord);
+    const auto offsetOf = [](const std::string& s) { return long(kRecord.find(s)); };
+    form->TreeView->setFocus();
+    struct Case {
+      const char* name;
+      QModelIndex row;
+      long expected;
+    };
+    // The second C103 starts after characters of two bytes: its column counts characters.
+    const Case cases[] = {
+        {"a field", field(1), offsetOf("<c104>")},
+        {"a value row", value(2), offsetOf("<C311>")},
+        {"after characters of two bytes", field(4), offsetOf("<C103>F2")},
+        {"a comment", value(3), offsetOf("<!--")},
+    };
+    for (const Case& c : cases) {
+      form->Memo1->SendScintilla(Sci::SCI_GOTOPOS, 0L);
+      clickRow(c.row);
+      QVERIFY2(cursor() == c.expected, c.name);
+      QVERIFY2(QApplication::focusWidget() == form->TreeView, c.name);
+    }
+    // The root has no place of its own: the cursor stays.
+    form->Memo1->SendScintilla(Sci::SCI_GOTOPOS, 5L);
+    clickRow(root());
+    QCOMPARE(cursor(), 5L);
+    // A click on the row already selected shows its field again.
+    clickRow(field(1));
+    form->Memo1->SendScintilla(Sci::SCI_GOTOPOS, 5L);
+    clickRow(field(1));
+    QCOMPARE(cursor(), offsetOf("<c104>"));
+
+    // The keyboard moves through the rows and the cursor follows, the focus staying in the tree.
+    clickRow(root());
+    QTest::keyClick(form->TreeView, Qt::Key_Down);
+    QCOMPARE(cursor(), offsetOf("<C103>F1"));
+    QTest::keyClick(form->TreeView, Qt::Key_Down);  // its value
+    QCOMPARE(cursor(), offsetOf("<C103>F1"));
+    QTest::keyClick(form->TreeView, Qt::Key_End);
+    QCOMPARE(form->TreeView->currentIndex(), value(5));
+    QCOMPARE(cursor(), offsetOf("<C105>"));
+    QCOMPARE(QApplication::focusWidget(), form->TreeView);
+  }
+
+  void theEditorScrollsToAFieldFarDown() {
+    parse(manyFields(300));
+    tarq::gui::RawTextEditor* memo = form->Memo1;
+    QCOMPARE(memo->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE), 0L);
+    form->TreeView->setFocus();
+    form->TreeView->setCurrentIndex(field(290));  // as a search in the tree would
+    const long line = 290 + 2;
+    QCOMPARE(memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, cursor()), line);
+    const long shown = memo->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line);
+    const long first = memo->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    QVERIFY2(first <= shown && shown < first + memo->SendScintilla(Sci::SCI_LINESONSCREEN),
+             qPrintable(QString("line %1 shown from %2").arg(shown).arg(first)));
+  }
+
+  void aPlaceTheTextNoLongerHasStopsAtItsEnd() {
+    parse(kRecord);
+    // Edited since the parse: the record's lines 5 and 7 are gone, line 3 is shorter.
+    const std::string edited = "<label>\r\n\r\n  <a/>\r\n<b/>";
+    setEditorBytes(*form->Memo1, edited);
+    clickRow(field(2));  // line 5, past the last line: the end of the text
+    QCOMPARE(cursor(), long(edited.size()));
+    clickRow(field(0));  // line 3, column 3: still there
+    QCOMPARE(cursor(), long(edited.find("<a/>")));
+    setEditorBytes(*form->Memo1, "<label>\r\n\r\na\r\n<b/>");
+    clickRow(field(0));  // line 3 is now one character long: its end
+    QCOMPARE(cursor(), 12L);
   }
 
   void theEditorColoursXmlInItsOwnFont() {
