@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -103,6 +104,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   buildMenu();
   buildPanel();
   buildPanes();
+  buildTreeMenu();
   buildStatusBar();
   setFocusOrder();
   connectCommands();
@@ -208,6 +210,22 @@ void TForm1::buildPanes() {
   TreeView->setIconSize(QSize(rowHeight, rowHeight));
 }
 
+void TForm1::buildTreeMenu() {
+  auto action = [this](const char* name, const char* text) {
+    auto* a = new QAction(text, TreeView);
+    a->setObjectName(name);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    TreeView->addAction(a);
+    return a;
+  };
+  copyAction = action("copyAction", "&Copy");
+  copyAction->setShortcut(QKeySequence::Copy);
+  copyValueAction = action("copyValueAction", "Copy &value");
+  copyTableAction = action("copyTableAction", "Copy all as &table");
+  TreeView->setContextMenuPolicy(Qt::ActionsContextMenu);
+  updateCopyActions();
+}
+
 void TForm1::buildStatusBar() {
   statusBar()->setObjectName("StatusBar");
   statusBar()->setFixedHeight(kStatusHeight);
@@ -246,9 +264,14 @@ void TForm1::connectCommands() {
   on(menuSaveAs, &QAction::triggered, &TForm1::menuSaveAsClick);
   on(mnuExit, &QAction::triggered, &TForm1::mnuExitClick);
   on(About1, &QAction::triggered, &TForm1::About1Click);
+  on(copyAction, &QAction::triggered, &TForm1::copyRow);
+  on(copyValueAction, &QAction::triggered, &TForm1::copyValue);
+  on(copyTableAction, &QAction::triggered, &TForm1::copyTable);
   connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::showFieldInEditor);
   // A click on the row already selected shows its field again: the cursor may have moved since.
   connect(TreeView, &QTreeView::clicked, this, &TForm1::showFieldInEditor);
+  connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::updateCopyActions);
+  connect(treeModel_, &QAbstractItemModel::modelReset, this, &TForm1::updateCopyActions);
   connect(Memo1, &tarq::gui::RawTextEditor::fileDropped, this, &TForm1::openFile);
 }
 
@@ -349,7 +372,26 @@ void TForm1::mnuExitClick() { close(); }
 
 void TForm1::About1Click() {}
 
+void TForm1::copyRow() {
+  const QModelIndex current = TreeView->currentIndex();
+  if (current.isValid()) QGuiApplication::clipboard()->setText(current.data().toString());
+}
+
+void TForm1::copyValue() {
+  const QModelIndex value = treeModel_->valueIndex(TreeView->currentIndex());
+  if (value.isValid()) QGuiApplication::clipboard()->setText(value.data().toString());
+}
+
+void TForm1::copyTable() { QGuiApplication::clipboard()->setText(treeModel_->tableText()); }
+
 void TForm1::showFieldInEditor(const QModelIndex& index) { Memo1->showPosition(treeModel_->positionOf(index)); }
+
+void TForm1::updateCopyActions() {
+  const QModelIndex current = TreeView->currentIndex();
+  copyAction->setEnabled(current.isValid());
+  copyValueAction->setEnabled(treeModel_->valueIndex(current).isValid());
+  copyTableAction->setEnabled(treeModel_->tree().fieldCount() > 0);
+}
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
   if (!tarq::gui::droppedLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();

@@ -9,6 +9,14 @@ namespace {
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// A table cell: a tab or line break would start another column or line.
+void appendCell(QString& out, QString text) {
+  for (QChar& c : text) {
+    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+  }
+  out += text;
+}
+
 }  // namespace
 
 void LabelTreeModel::setTree(LabelTree tree) {
@@ -140,9 +148,37 @@ bool LabelTreeModel::setData(const QModelIndex& index, const QVariant& value, in
   return true;
 }
 
+QModelIndex LabelTreeModel::valueIndex(const QModelIndex& index) const {
+  if (!index.isValid()) return {};
+  switch (levelOf(index.internalId())) {
+    case Level::Root:
+      return {};
+    case Level::Field:
+      return this->index(0, 0, index);
+    case Level::Value:
+      return index;
+  }
+  return {};
+}
+
 TextPosition LabelTreeModel::positionOf(const QModelIndex& index) const {
   if (!index.isValid() || levelOf(index.internalId()) == Level::Root) return {};
   return tree_.position(fieldOf(index.internalId()));
+}
+
+QString LabelTreeModel::tableText() const {
+  QString out;
+  for (std::size_t i = 0; i < tree_.fieldCount(); ++i) {
+    appendCell(out, fromUtf8(tree_.fieldName(i)));
+    out += u'\t';
+    appendCell(out, fromUtf8(tree_.fieldDescription(i)));
+    out += u'\t';
+    appendCell(out, fromUtf8(tree_.valueCaption(i)));
+    out += u'\t';
+    appendCell(out, findingTexts(i).join(QStringLiteral("; ")));
+    out += u'\n';
+  }
+  return out;
 }
 
 Qt::ItemFlags LabelTreeModel::flags(const QModelIndex& index) const {

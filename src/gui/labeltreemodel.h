@@ -11,8 +11,8 @@ namespace tarq::gui {
 
 // The tree view's model over a LabelTree: the root, its fields and one value under each.
 // Captions are made from the plain data when a row is shown, so a million fields cost no
-// objects per row. A caption edited in place is kept here and read by nothing else.
-// A field with findings shows the style's warning icon, and its findings'
+// objects per row. A caption edited in place is kept here and read by nothing else but a
+// copy of that row. A field with findings shows the style's warning icon, and its findings'
 // texts as its tool tip and accessible description.
 class LabelTreeModel : public QAbstractItemModel {
   Q_OBJECT
@@ -29,9 +29,15 @@ class LabelTreeModel : public QAbstractItemModel {
   // Nodes at every level: 0, or the root, its fields and their values.
   std::size_t nodeCount() const { return tree_.isEmpty() ? 0 : 1 + 2 * tree_.fieldCount(); }
   QModelIndex rootIndex() const { return index(0, 0); }
+  // The value row of a field row, or a value row itself; invalid for the root.
+  QModelIndex valueIndex(const QModelIndex& index) const;
   // Where the field of a field or value row starts in the text it was parsed from; unknown
   // ({0, 0}) for the root.
   TextPosition positionOf(const QModelIndex& index) const;
+  // The record as a table, one line a field ending in "\n": code, description, value and the
+  // findings' texts joined by "; ", separated by tabs. A tab or line break inside a cell
+  // becomes a space, so the columns stay when it is pasted into a spreadsheet.
+  QString tableText() const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -1,15 +1,21 @@
 // What the window shows and does with a parsed record's fields: a field with findings
 // shows a warning mark, its findings as tool tip and accessible description; selecting a
 // row shows its field in the editor; the editor colours the text and marks the lines the
-// parse pointed at.
+// parse pointed at; the tree copies a row, a value or the whole record as a table.
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -93,6 +99,31 @@ class TestFields : public QObject {
     }
     return rows;
   }
+  // Opens the tree's context menu over a row as a right click does, reads its items
+  // ("-" before one that is disabled) and clicks the one named `choose`, if any.
+  QStringList contextMenu(const QModelIndex& index, const QString& choose = QString()) {
+    clickRow(index, Qt::RightButton);
+    const QPoint at = form->TreeView->visualRect(index).center();
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      QAction* chosen = nullptr;
+      for (QAction* a : menu->actions()) {
+        items << (a->isEnabled() ? "" : "-") + a->text();
+        if (a->text() == choose && a->isEnabled()) chosen = a;
+      }
+      if (chosen) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+      } else {
+        menu->close();
+      }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form->TreeView->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(form->TreeView->viewport(), &event);
+    return items;
+  }
+  QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 
  private slots:
   void initTestCase() { tarq::gui::setUpApplication(); }
@@ -101,6 +132,7 @@ class TestFields : public QObject {
     answer = std::make_unique<Answerer>();
     form = showActiveForm();
     QVERIFY(form);
+    QGuiApplication::clipboard()->clear();
   }
 
   void cleanup() {
@@ -306,6 +338,83 @@ class TestFields : public QObject {
     QCOMPARE(memo->width(), 305);
   }
 
+  void copyTakesTheSelectedRowsCaption() {
+    parse(kRecord);
+    QSignalSpy copied(form->copyAction, &QAction::triggered);
+    QCOMPARE(form->copyAction->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(form->copyAction->shortcutContext(), Qt::WidgetShortcut);
+    struct Case {
+      QModelIndex row;
+      QString expected;
+    };
+    const Case cases[] = {
+        {root(), "label"},
+        {field(1), "c104 - Not Defined"},
+        {value(3), " \xC3\xA9t\xC3\xA9 "},
+        {value(5), "a\tb\r\nc"},
+    };
+    for (const Case& c : cases) {
+      clickRow(c.row);
+      QTest::keyClick(form->TreeView, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(clipboard(), c.expected);
+    }
+    QCOMPARE(copied.size(), 4);
+    // What the row shows, an edit in place included.
+    QVERIFY(model()->setData(field(0), "renamed"));
+    clickRow(field(0));
+    QTest::keyClick(form->TreeView, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard(), QString("renamed"));
+    // Ctrl+C in the editor is the editor's own copy.
+    form->Memo1->setFocus();
+    form->Memo1->SendScintilla(Sci::SCI_SETSEL, 0L, 5L);
+    QTest::keyClick(form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard(), QString("<?xml"));
+    QCOMPARE(copied.size(), 5);
+  }
+
+  void theContextMenuCopiesARowItsValueOrTheTable() {
+    parse(kRecord);
+    QCOMPARE(contextMenu(root()), QStringList({"&Copy", "-Copy &value", "Copy all as &table"}));
+    QCOMPARE(contextMenu(field(1)), QStringList({"&Copy", "Copy &value", "Copy all as &table"}));
+    contextMenu(field(2), "&Copy");
+    QCOMPARE(clipboard(), QString("C311 - Must be blank"));
+    contextMenu(field(2), "Copy &value");
+    QCOMPARE(clipboard(), QString("ERROR"));
+    contextMenu(value(1), "Copy &value");
+    QCOMPARE(clipboard(), QString("2024"));
+    QGuiApplication::clipboard()->clear();
+    contextMenu(root(), "Copy &value");  // disabled: nothing happens
+    QCOMPARE(clipboard(), QString());
+    contextMenu(value(0), "Copy all as &table");
+    // One line a field: code, description, value, findings; a tab or line break in a cell is a space.
+    QCOMPARE(clipboard(), QString("C103\tFacility Code\tF1\t\n"
+                                  "c104\tNot Defined\t2024\t" +
+                                  kC104Finding +
+                                  "\n"
+                                  "C311\tMust be blank\tERROR\t" +
+                                  QString(kC311Findings).replace("\n", "; ") +
+                                  "\n"
+                                  "#comment\tNot Defined\t \xC3\xA9t\xC3\xA9 \t\n"
+                                  "C103\tFacility Code\tF2\t" +
+                                  kC103Finding +
+                                  "\n"
+                                  "C105\tStamped Year\ta b  c\t\n"));
+  }
+
+  void nothingToCopyFromAnEmptyTree() {
+    QCOMPARE(contextMenu(QModelIndex()), QStringList({"-&Copy", "-Copy &value", "-Copy all as &table"}));
+    QGuiApplication::clipboard()->setText("kept");
+    form->TreeView->setFocus();
+    QTest::keyClick(form->TreeView, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard(), QString("kept"));
+    // A root without fields has a caption and no table; Clear takes both away again.
+    parse("<label/>");
+    QCOMPARE(contextMenu(root()), QStringList({"&Copy", "-Copy &value", "-Copy all as &table"}));
+    parse(kRecord);
+    clickRow(field(0));
+    QTest::mouseClick(form->buttonClear, Qt::LeftButton);
+    QCOMPARE(contextMenu(QModelIndex()), QStringList({"-&Copy", "-Copy &value", "-Copy all as &table"}));
+  }
 };
 
 QTEST_MAIN(TestFields)
