@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -104,6 +105,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   buildMenu();
   buildPanel();
   buildPanes();
+  buildTreeMenu();
   buildStatusBar();
   setFocusOrder();
   connectCommands();
@@ -205,6 +207,24 @@ void TForm1::buildPanes() {
   layout->addWidget(Panel1);
   layout->addWidget(Splitter1, 1);
   setCentralWidget(central);
+  const int rowHeight = TreeView->fontMetrics().height();  // in the window's font: a warning mark fits its row
+  TreeView->setIconSize(QSize(rowHeight, rowHeight));
+}
+
+void TForm1::buildTreeMenu() {
+  auto action = [this](const char* name, const char* text) {
+    auto* a = new QAction(text, TreeView);
+    a->setObjectName(name);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    TreeView->addAction(a);
+    return a;
+  };
+  copyAction = action("copyAction", "&Copy");
+  copyAction->setShortcut(QKeySequence::Copy);
+  copyValueAction = action("copyValueAction", "Copy &value");
+  copyTableAction = action("copyTableAction", "Copy all as &table");
+  TreeView->setContextMenuPolicy(Qt::ActionsContextMenu);
+  updateCopyActions();
 }
 
 void TForm1::buildStatusBar() {
@@ -245,6 +265,14 @@ void TForm1::connectCommands() {
   on(menuSaveAs, &QAction::triggered, &TForm1::menuSaveAsClick);
   on(mnuExit, &QAction::triggered, &TForm1::mnuExitClick);
   on(About1, &QAction::triggered, &TForm1::About1Click);
+  on(copyAction, &QAction::triggered, &TForm1::copyRow);
+  on(copyValueAction, &QAction::triggered, &TForm1::copyValue);
+  on(copyTableAction, &QAction::triggered, &TForm1::copyTable);
+  connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::showFieldInEditor);
+  // A click on the row already selected shows its field again: the cursor may have moved since.
+  connect(TreeView, &QTreeView::clicked, this, &TForm1::showFieldInEditor);
+  connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::updateCopyActions);
+  connect(treeModel_, &QAbstractItemModel::modelReset, this, &TForm1::updateCopyActions);
   connect(Memo1, &tarq::gui::RawTextEditor::fileDropped, this, &TForm1::openFile);
 }
 
@@ -266,8 +294,8 @@ void TForm1::showFailure(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const tarq::XmlParseError& e) {
+    Memo1->markFailedLine(e.line());
     showErrorBox(this, tarq::failureMessage(e));
-    Memo1->revealLine(e.line());
   } catch (const std::exception& e) {
     showErrorBox(this, tarq::failureMessage(e));
   }
@@ -283,6 +311,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::buttonParseClick() {
+  Memo1->clearMarks();
   try {
     BuildTree(TreeView, tarq::decodeRecord(*LabelDocument, Memo1->recordText(), [this](const std::string& message) {
                 showPlainMessage(this, QString::fromStdString(message));
@@ -298,6 +327,7 @@ void TForm1::BuildTree(QTreeView* tree, tarq::LabelTree labels) {
   auto* model = static_cast<tarq::gui::LabelTreeModel*>(tree->model());
   model->setTree(std::move(labels));
   StatusCount->setText(QString::number(qulonglong(model->tree().count())) + " elements");
+  Memo1->markFindings(model->tree());
 }
 
 void TForm1::buttonClearClick() {
@@ -342,6 +372,27 @@ void TForm1::menuSaveAsClick() {
 void TForm1::mnuExitClick() { close(); }
 
 void TForm1::About1Click() {}
+
+void TForm1::copyRow() {
+  const QModelIndex current = TreeView->currentIndex();
+  if (current.isValid()) QGuiApplication::clipboard()->setText(current.data().toString());
+}
+
+void TForm1::copyValue() {
+  const QModelIndex value = treeModel_->valueIndex(TreeView->currentIndex());
+  if (value.isValid()) QGuiApplication::clipboard()->setText(value.data().toString());
+}
+
+void TForm1::copyTable() { QGuiApplication::clipboard()->setText(treeModel_->tableText()); }
+
+void TForm1::showFieldInEditor(const QModelIndex& index) { Memo1->showPosition(treeModel_->positionOf(index)); }
+
+void TForm1::updateCopyActions() {
+  const QModelIndex current = TreeView->currentIndex();
+  copyAction->setEnabled(current.isValid());
+  copyValueAction->setEnabled(treeModel_->valueIndex(current).isValid());
+  copyTableAction->setEnabled(treeModel_->tree().fieldCount() > 0);
+}
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
   if (!tarq::gui::droppedLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();

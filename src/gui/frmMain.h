@@ -11,6 +11,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QSplitter;
 class QTreeView;
@@ -27,7 +28,8 @@ void setUpApplication();
 }  // namespace tarq::gui
 
 // The main window: the raw-text editor on the left, the parsed tree on the right, and
-// the commands that open, parse, save, clear, expand and collapse.
+// the commands that open, parse, save, clear, expand and collapse. Selecting a field in
+// the tree shows where it starts in the editor; the tree's context menu copies.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -56,6 +58,10 @@ class TForm1 : public QMainWindow {
   QAction* menuSaveAs = nullptr;
   QAction* mnuExit = nullptr;
   QAction* About1 = nullptr;
+  // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
+  QAction* copyAction = nullptr;
+  QAction* copyValueAction = nullptr;
+  QAction* copyTableAction = nullptr;
 
   // Opens a file into the editor and parses it, as File, Open does after its dialog.
   void openFile(const QString& path);
@@ -70,6 +76,7 @@ class TForm1 : public QMainWindow {
   void buildPanes();
   void buildStatusBar();
   void buildMenu();
+  void buildTreeMenu();
   void setFocusOrder();
   void connectCommands();
 
@@ -89,7 +96,15 @@ class TForm1 : public QMainWindow {
   void menuSaveAsClick();
   void mnuExitClick();
   void About1Click();
-  // Shows the road's tree in the tree view and its count in the status bar.
+  void copyRow();
+  void copyValue();
+  void copyTable();
+  // Puts the editor's cursor where the selected row's field starts.
+  void showFieldInEditor(const QModelIndex& index);
+  // Offers each copy only where it has something to copy.
+  void updateCopyActions();
+  // Shows the road's tree in the tree view, its count in the status bar and its findings in
+  // the editor's margin.
   void BuildTree(QTreeView* tree, tarq::LabelTree labels);
 
   tarq::gui::LabelTreeModel* treeModel_ = nullptr;

@@ -1,9 +1,21 @@
 #include "gui/labeltreemodel.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QTextDocument>
+
 namespace tarq::gui {
 namespace {
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A table cell: a tab or line break would start another column or line.
+void appendCell(QString& out, QString text) {
+  for (QChar& c : text) {
+    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+  }
+  out += text;
+}
 
 }  // namespace
 
@@ -89,12 +101,44 @@ QString LabelTreeModel::caption(quintptr id) const {
   return {};
 }
 
+QStringList LabelTreeModel::findingTexts(std::size_t field) const {
+  QStringList texts;
+  const auto [first, last] = tree_.findingsOf(field);
+  for (std::size_t f = first; f < last; ++f) texts << QString::fromStdString(tree_.findingText(tree_.findings()[f]));
+  return texts;
+}
+
+QVariant LabelTreeModel::findingsData(quintptr id, int role) const {
+  if (levelOf(id) != Level::Field) return {};
+  const std::size_t field = fieldOf(id);
+  const auto [first, last] = tree_.findingsOf(field);
+  if (first == last) return {};
+  if (role == Qt::DecorationRole) {
+    if (warningIcon_.isNull()) warningIcon_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return warningIcon_;
+  }
+  const QString text = findingTexts(field).join(u'\n');
+  // The tool tip is rich text made from the plain text, so a value quoted in a finding is
+  // never taken for markup.
+  return role == Qt::ToolTipRole ? Qt::convertFromPlainText(text) : text;
+}
+
 QVariant LabelTreeModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole))
-    return {};
+  if (!index.isValid()) return {};
   const quintptr id = index.internalId();
-  if (auto it = edited_.constFind(id); it != edited_.constEnd()) return *it;
-  return caption(id);
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole:
+      if (auto it = edited_.constFind(id); it != edited_.constEnd()) return *it;
+      return caption(id);
+    case Qt::DecorationRole:
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+      return findingsData(id, role);
+    default:
+      return {};
+  }
 }
 
 bool LabelTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -102,6 +146,39 @@ bool LabelTreeModel::setData(const QModelIndex& index, const QVariant& value, in
   edited_.insert(index.internalId(), value.toString());
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
+}
+
+QModelIndex LabelTreeModel::valueIndex(const QModelIndex& index) const {
+  if (!index.isValid()) return {};
+  switch (levelOf(index.internalId())) {
+    case Level::Root:
+      return {};
+    case Level::Field:
+      return this->index(0, 0, index);
+    case Level::Value:
+      return index;
+  }
+  return {};
+}
+
+TextPosition LabelTreeModel::positionOf(const QModelIndex& index) const {
+  if (!index.isValid() || levelOf(index.internalId()) == Level::Root) return {};
+  return tree_.position(fieldOf(index.internalId()));
+}
+
+QString LabelTreeModel::tableText() const {
+  QString out;
+  for (std::size_t i = 0; i < tree_.fieldCount(); ++i) {
+    appendCell(out, fromUtf8(tree_.fieldName(i)));
+    out += u'\t';
+    appendCell(out, fromUtf8(tree_.fieldDescription(i)));
+    out += u'\t';
+    appendCell(out, fromUtf8(tree_.valueCaption(i)));
+    out += u'\t';
+    appendCell(out, findingTexts(i).join(QStringLiteral("; ")));
+    out += u'\n';
+  }
+  return out;
 }
 
 Qt::ItemFlags LabelTreeModel::flags(const QModelIndex& index) const {

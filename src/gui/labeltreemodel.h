@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QIcon>
+#include <QStringList>
 
 #include "core/labeltree.h"
 
@@ -9,7 +11,9 @@ namespace tarq::gui {
 
 // The tree view's model over a LabelTree: the root, its fields and one value under each.
 // Captions are made from the plain data when a row is shown, so a million fields cost no
-// objects per row. A caption edited in place is kept here and read by nothing else.
+// objects per row. A caption edited in place is kept here and read by nothing else but a
+// copy of that row. A field with findings shows the style's warning icon, and its findings'
+// texts as its tool tip and accessible description.
 class LabelTreeModel : public QAbstractItemModel {
   Q_OBJECT
 
@@ -25,6 +29,15 @@ class LabelTreeModel : public QAbstractItemModel {
   // Nodes at every level: 0, or the root, its fields and their values.
   std::size_t nodeCount() const { return tree_.isEmpty() ? 0 : 1 + 2 * tree_.fieldCount(); }
   QModelIndex rootIndex() const { return index(0, 0); }
+  // The value row of a field row, or a value row itself; invalid for the root.
+  QModelIndex valueIndex(const QModelIndex& index) const;
+  // Where the field of a field or value row starts in the text it was parsed from; unknown
+  // ({0, 0}) for the root.
+  TextPosition positionOf(const QModelIndex& index) const;
+  // The record as a table, one line a field ending in "\n": code, description, value and the
+  // findings' texts joined by "; ", separated by tabs. A tab or line break inside a cell
+  // becomes a space, so the columns stay when it is pasted into a spreadsheet.
+  QString tableText() const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -41,9 +54,12 @@ class LabelTreeModel : public QAbstractItemModel {
   Level levelOf(quintptr id) const;
   std::size_t fieldOf(quintptr id) const;
   QString caption(quintptr id) const;
+  QStringList findingTexts(std::size_t field) const;
+  QVariant findingsData(quintptr id, int role) const;
 
   LabelTree tree_;
   QHash<quintptr, QString> edited_;
+  mutable QIcon warningIcon_;  // loaded when the first field with findings is shown
 };
 
 }  // namespace tarq::gui

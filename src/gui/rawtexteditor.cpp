@@ -3,23 +3,57 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStyle>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tarq::gui {
+namespace {
+
+// The text is not coloured: QScintilla's XML lexer aborts the program on some records (a
+// parameter entity reference followed by a comment in the document type, as in the W3C
+// case oasis/p69fail1), and a record from outside must never take the window down.
+
+// Texts up to this size have the lines with findings marked. A larger one has only a
+// failure marked: once one line is marked Scintilla keeps a pointer for every line and
+// about 64 bytes for each marked one. On a record of a million fields, where nearly every
+// line has a finding, that is some 75 MB and a second more to open, where the window is to
+// take no more memory than xmllint does. 4 MB is about 150,000 fields.
+constexpr long kMarkedTextLimit = 4L << 20;
+
+// The one margin: a narrow strip, always there so the text never moves when marks come
+// and go, in the text's own background colour.
+constexpr int kMarkMargin = 1;
+constexpr int kMarkMarginWidth = 14;
+constexpr int kMarkSize = 12;
+constexpr int kFailureMark = 0;
+constexpr int kFindingsMark = 1;
+
+}  // namespace
 
 RawTextEditor::RawTextEditor(QWidget* parent) : QsciScintilla(parent) {
   setUtf8(true);
   setEolMode(EolWindows);
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
   setWrapMode(WrapWord);
-  // A memo: no margins, no scroll bars, no folding or styling of its own.
+  setFont(font());
+  // A memo: no scroll bars, no folding, no margin but the marks'.
   for (int margin = 0; margin < 5; ++margin) setMarginWidth(margin, 0);
+  setMarginType(kMarkMargin, SymbolMarginDefaultBackgroundColor);
+  setMarginMarkerMask(kMarkMargin, (1 << kFailureMark) | (1 << kFindingsMark));
+  setMarginWidth(kMarkMargin, kMarkMarginWidth);
   SendScintilla(SCI_SETHSCROLLBAR, 0);
   SendScintilla(SCI_SETVSCROLLBAR, 0);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setCaretLineVisible(false);
   setAcceptDrops(true);
+}
+
+void RawTextEditor::setFont(const QFont& font) {
+  QsciScintilla::setFont(font);  // the text's own font
+  QWidget::setFont(font);
 }
 
 bool RawTextEditor::focusNextPrevChild(bool next) {
@@ -50,7 +84,7 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   const WrapMode wrap = wrapMode();
   setWrapMode(WrapNone);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_CLEARALL);  // the marks of the old text go with it
   if (!text.utf8.empty()) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.utf8.size()), text.utf8.data());
   SendScintilla(SCI_SETUNDOCOLLECTION, 1);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -68,6 +102,59 @@ void RawTextEditor::revealLine(int line) {
   setCursorPosition(index, 0);
   ensureLineVisible(index);
 }
+
+void RawTextEditor::showPosition(TextPosition position) {
+  if (position.line == 0) return;
+  long at = SendScintilla(SCI_GETLENGTH);
+  const long line = long(position.line) - 1;
+  if (line < SendScintilla(SCI_GETLINECOUNT)) {
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    // Counted in characters; 0 when the count runs past the end of the text.
+    at = SendScintilla(SCI_POSITIONRELATIVE, start, long(std::max<std::uint32_t>(position.column, 1)) - 1);
+    if (at < start || at > end) at = end;
+  }
+  SendScintilla(SCI_GOTOPOS, at);
+  ensureLineVisible(int(SendScintilla(SCI_LINEFROMPOSITION, at)));
+}
+
+void RawTextEditor::defineMarks() {
+  if (marksDefined_) return;
+  // The style's own icons, made when the first mark is needed: loading them costs start-up time.
+  const auto image = [this](QStyle::StandardPixmap icon) {
+    return style()->standardIcon(icon).pixmap(kMarkSize, kMarkSize).toImage();
+  };
+  markerDefine(image(QStyle::SP_MessageBoxCritical), kFailureMark);
+  markerDefine(image(QStyle::SP_MessageBoxWarning), kFindingsMark);
+  marksDefined_ = true;
+}
+
+void RawTextEditor::markFailedLine(int line) {
+  revealLine(line);
+  defineMarks();
+  markerAdd(std::max(line, 1) - 1, kFailureMark);
+}
+
+void RawTextEditor::markFindings(const LabelTree& tree) {
+  if (SendScintilla(SCI_GETLENGTH) > kMarkedTextLimit) return;
+  std::uint32_t marked = 0;
+  for (const Finding& finding : tree.findings()) {
+    const std::uint32_t line = tree.position(finding.field).line;
+    if (line == 0 || line == marked) continue;
+    if (marked == 0) defineMarks();
+    markerAdd(int(line) - 1, kFindingsMark);
+    marked = line;
+  }
+}
+
+void RawTextEditor::clearMarks() {
+  markerDeleteAll(kFailureMark);
+  markerDeleteAll(kFindingsMark);
+}
+
+bool RawTextEditor::hasFailureMark(int line) const { return markersAtLine(line) & (1u << kFailureMark); }
+
+bool RawTextEditor::hasFindingsMark(int line) const { return markersAtLine(line) & (1u << kFindingsMark); }
 
 QString droppedLocalFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return QString();

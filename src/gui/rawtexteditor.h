@@ -8,16 +8,21 @@
 #include "core/record.h"
 #include "rawtext/editortext.h"
 
+
 namespace tarq::gui {
 
 // The raw-text editor. Its document is bytes: the file's text after the line-break rule,
 // shown as UTF-8 (other encodings are decoded for display and encoded back on the way
-// out). Every line break is CR LF; Return breaks the line and Tab moves the focus.
+// out). Every line break is CR LF; Return breaks the line and Tab moves the focus. A narrow
+// margin marks the lines the last parse pointed at.
 class RawTextEditor : public QsciScintilla {
   Q_OBJECT
 
  public:
   explicit RawTextEditor(QWidget* parent = nullptr);
+
+  // The font of the whole text.
+  void setFont(const QFont& font);
 
   // The bytes the parser and Save as get: a view of the document itself for UTF-8,
   // else the text encoded back. Throws rawtext::UnencodableText rather than lose a character.
@@ -41,6 +46,20 @@ class RawTextEditor : public QsciScintilla {
   bool isEmptyText() const;
   // Puts the cursor at the start of a 1-based line and scrolls it into view.
   void revealLine(int line);
+  // Puts the cursor on a 1-based line and column (in characters) and scrolls it into view,
+  // leaving the keyboard focus where it is. A line or column past the end of the text stops
+  // at that end; an unknown position ({0, 0}) does nothing.
+  void showPosition(TextPosition position);
+
+  // The marks of a parse, until the next one: the line where it failed (which is also
+  // revealed) and each line where a field with findings starts (in a text of a few megabytes
+  // at most).
+  void markFailedLine(int line);
+  void markFindings(const LabelTree& tree);
+  void clearMarks();
+  // The marks on a 0-based line: failure and findings.
+  bool hasFailureMark(int line) const;
+  bool hasFindingsMark(int line) const;
 
  signals:
   // A local file was dropped on the editor: the window opens it.
@@ -54,7 +73,9 @@ class RawTextEditor : public QsciScintilla {
 
  private:
   std::string_view documentBytes() const;
+  void defineMarks();
   rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
+  bool marksDefined_ = false;
 };
 
 // The first local file among dropped data, or an empty string.

@@ -1,0 +1,396 @@
+// What the window shows and does with a parsed record's fields: a field with findings
+// shows a warning mark, its findings as tool tip and accessible description; selecting a
+// row shows its field in the editor; the editor colours the text and marks the lines the
+// parse pointed at; the tree copies a row, a value or the whole record as a table.
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
+
+
+#include "gui/frmMain.h"
+#include "gui/messageboxes.h"
+#include "gui/rawtexteditor.h"
+#include "guitestsupport.h"
+
+namespace {
+
+using Sci = QsciScintilla;
+
+// Fields: C103 (line 3, no finding), c104 (4), C311 (5, two findings), a comment and a
+// second C103 on line 6 after characters of two bytes, C105 (7) with a tab and a line break.
+const std::string kRecord =
+    "<?xml version=\"1.0\"?>\r\n"
+    "<label>\r\n"
+    "  <C103>F1</C103>\r\n"
+    "  <c104>2024</c104>\r\n"
+    "  <C311><a/></C311>\r\n"
+    "  <!-- \xC3\xA9t\xC3\xA9 --><C103>F2</C103>\r\n"
+    "  <C105>a&#9;b&#13;&#10;c</C105>\r\n"
+    "</label>";
+
+const QString kC104Finding = "c104 is not a known code; did you mean C104?";
+const QString kC311Findings = "C311 must be blank but holds markup\nC311 holds markup, not one value";
+const QString kC103Finding = "C103 is given again; the first one is on line 3";
+
+void setEditorBytes(tarq::gui::RawTextEditor& memo, const std::string& utf8) {
+  memo.setEditorText(tarq::rawtext::EditorText{utf8, tarq::rawtext::Encoding::Utf8});
+}
+
+// A record of `count` fields, one a line from line 3 on; every one after the first is a duplicate.
+std::string manyFields(int count) {
+  std::string text = "<?xml version=\"1.0\"?>\r\n<label>\r\n";
+  for (int i = 0; i < count; ++i) text += "  <C103>" + std::to_string(i) + "</C103>\r\n";
+  return text + "</label>";
+}
+
+}  // namespace
+
+class TestFields : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<Answerer> answer;
+
+  QAbstractItemModel* model() const { return form->TreeView->model(); }
+  QModelIndex root() const { return model()->index(0, 0); }
+  QModelIndex field(int i) const { return model()->index(i, 0, root()); }
+  QModelIndex value(int i) const { return model()->index(0, 0, field(i)); }
+  long cursor() const { return form->Memo1->SendScintilla(Sci::SCI_GETCURRENTPOS); }
+  void parse(const std::string& text) {
+    setEditorBytes(*form->Memo1, text);
+    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+  }
+  void clickRow(const QModelIndex& index, Qt::MouseButton button = Qt::LeftButton) {
+    form->TreeView->scrollTo(index);
+    QTest::mouseClick(form->TreeView->viewport(), button, {}, form->TreeView->visualRect(index).center());
+  }
+  // The tool tip shown over a row, as the user reads it; empty when none is shown.
+  QString toolTipOver(const QModelIndex& index) {
+    const QPoint at = form->TreeView->visualRect(index).center();
+    QHelpEvent event(QEvent::ToolTip, at, form->TreeView->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(form->TreeView->viewport(), &event);
+    if (!event.isAccepted() || !QToolTip::isVisible()) return QString();  // a tip shown before fades out
+    return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+  }
+  // The rows a screen reader finds in the tree, each with its name and description.
+  QMap<QString, QString> accessibleDescriptions() {
+    QApplication::processEvents();  // the view lays out its rows when it is idle
+    QMap<QString, QString> rows;
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(form->TreeView);
+    for (int i = 0; tree && i < tree->childCount(); ++i) {
+      QAccessibleInterface* cell = tree->child(i);
+      if (cell && cell->role() == QAccessible::TreeItem)
+        rows.insert(cell->text(QAccessible::Name), cell->text(QAccessible::Description));
+    }
+    return rows;
+  }
+  // Opens the tree's context menu over a row as a right click does, reads its items
+  // ("-" before one that is disabled) and clicks the one named `choose`, if any.
+  QStringList contextMenu(const QModelIndex& index, const QString& choose = QString()) {
+    clickRow(index, Qt::RightButton);
+    const QPoint at = form->TreeView->visualRect(index).center();
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      QAction* chosen = nullptr;
+      for (QAction* a : menu->actions()) {
+        items << (a->isEnabled() ? "" : "-") + a->text();
+        if (a->text() == choose && a->isEnabled()) chosen = a;
+      }
+      if (chosen) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+      } else {
+        menu->close();
+      }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form->TreeView->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(form->TreeView->viewport(), &event);
+    return items;
+  }
+  QString clipboard() const { return QGuiApplication::clipboard()->text(); }
+
+ private slots:
+  void initTestCase() { tarq::gui::setUpApplication(); }
+
+  void init() {
+    answer = std::make_unique<Answerer>();
+    form = showActiveForm();
+    QVERIFY(form);
+    QGuiApplication::clipboard()->clear();
+  }
+
+  void cleanup() {
+    form.reset();
+    answer.reset();
+  }
+
+  void aFieldWithFindingsShowsAWarningMarkAndItsFindings() {
+    QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    parse(kRecord);
+    QVERIFY(answer->boxes.empty());
+    // The captions and levels stay as they were.
+    QCOMPARE(allCaptions(*form->TreeView),
+             QStringList({"label", "C103 - Facility Code", "F1", "c104 - Not Defined", "2024", "C311 - Must be blank",
+                          "ERROR", "#comment - Not Defined", "\xC3\xA9t\xC3\xA9", "C103 - Facility Code", "F2",
+                          "C105 - Stamped Year", "a\tb\r\nc"}));
+    const QImage warning = form->TreeView->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16).toImage();
+    struct Row {
+      QModelIndex index;
+      QString findings;  // one a line; empty for none
+    };
+    const Row rows[] = {
+        {root(), ""},
+        {field(0), ""},  // no finding
+        {value(0), ""},
+        {field(1), kC104Finding},  // one
+        {value(1), ""},
+        {field(2), kC311Findings},  // two
+        {value(2), ""},
+        {field(3), ""},  // a comment
+        {field(4), kC103Finding},
+    };
+    for (const Row& row : rows) {
+      const QVariant mark = row.index.data(Qt::DecorationRole);
+      QVERIFY2(mark.isValid() == !row.findings.isEmpty(), qPrintable(row.index.data().toString()));
+      if (mark.isValid()) QCOMPARE(mark.value<QIcon>().pixmap(16, 16).toImage(), warning);
+      QCOMPARE(toolTipOver(row.index), row.findings);
+      QCOMPARE(row.index.data(Qt::AccessibleDescriptionRole).toString(), row.findings);
+    }
+    // A screen reader reads the findings as each field's description.
+    const QMap<QString, QString> read = accessibleDescriptions();
+    QCOMPARE(read.value("c104 - Not Defined"), kC104Finding);
+    QCOMPARE(read.value("C311 - Must be blank"), kC311Findings);
+    QCOMPARE(read.value("C105 - Stamped Year"), QString());
+    QCOMPARE(read.value("label"), QString());
+    // The mark fits its row.
+    QVERIFY(form->TreeView->iconSize().height() <= form->TreeView->visualRect(field(1)).height());
+  }
+
+  void aFindingQuotingMarkupIsShownAsText() {
+    parse("<label><C312>&lt;b&gt;x&lt;/b&gt;</C312></label>");
+    QCOMPARE(toolTipOver(field(0)), QString("C312 must be blank but holds \"<b>x</b>\""));
+  }
+
+  void selectingARowPutsTheEditorCursorOnItsField() {
+    parse(kRecord);
+    const auto offsetOf = [](const std::string& s) { return long(kRecord.find(s)); };
+    form->TreeView->setFocus();
+    struct Case {
+      const char* name;
+      QModelIndex row;
+      long expected;
+    };
+    // The second C103 starts after characters of two bytes: its column counts characters.
+    const Case cases[] = {
+        {"a field", field(1), offsetOf("<c104>")},
+        {"a value row", value(2), offsetOf("<C311>")},
+        {"after characters of two bytes", field(4), offsetOf("<C103>F2")},
+        {"a comment", value(3), offsetOf("<!--")},
+    };
+    for (const Case& c : cases) {
+      form->Memo1->SendScintilla(Sci::SCI_GOTOPOS, 0L);
+      clickRow(c.row);
+      QVERIFY2(cursor() == c.expected, c.name);
+      QVERIFY2(QApplication::focusWidget() == form->TreeView, c.name);
+    }
+    // The root has no place of its own: the cursor stays.
+    form->Memo1->SendScintilla(Sci::SCI_GOTOPOS, 5L);
+    clickRow(root());
+    QCOMPARE(cursor(), 5L);
+    // A click on the row already selected shows its field again.
+    clickRow(field(1));
+    form->Memo1->SendScintilla(Sci::SCI_GOTOPOS, 5L);
+    clickRow(field(1));
+    QCOMPARE(cursor(), offsetOf("<c104>"));
+
+    // The keyboard moves through the rows and the cursor follows, the focus staying in the tree.
+    clickRow(root());
+    QTest::keyClick(form->TreeView, Qt::Key_Down);
+    QCOMPARE(cursor(), offsetOf("<C103>F1"));
+    QTest::keyClick(form->TreeView, Qt::Key_Down);  // its value
+    QCOMPARE(cursor(), offsetOf("<C103>F1"));
+    QTest::keyClick(form->TreeView, Qt::Key_End);
+    QCOMPARE(form->TreeView->currentIndex(), value(5));
+    QCOMPARE(cursor(), offsetOf("<C105>"));
+    QCOMPARE(QApplication::focusWidget(), form->TreeView);
+  }
+
+  void theEditorScrollsToAFieldFarDown() {
+    parse(manyFields(300));
+    tarq::gui::RawTextEditor* memo = form->Memo1;
+    QCOMPARE(memo->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE), 0L);
+    form->TreeView->setFocus();
+    form->TreeView->setCurrentIndex(field(290));  // as a search in the tree would
+    const long line = 290 + 2;
+    QCOMPARE(memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, cursor()), line);
+    const long shown = memo->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line);
+    const long first = memo->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    QVERIFY2(first <= shown && shown < first + memo->SendScintilla(Sci::SCI_LINESONSCREEN),
+             qPrintable(QString("line %1 shown from %2").arg(shown).arg(first)));
+  }
+
+  void aPlaceTheTextNoLongerHasStopsAtItsEnd() {
+    parse(kRecord);
+    // Edited since the parse: the record's lines 5 and 7 are gone, line 3 is shorter.
+    const std::string edited = "<label>\r\n\r\n  <a/>\r\n<b/>";
+    setEditorBytes(*form->Memo1, edited);
+    clickRow(field(2));  // line 5, past the last line: the end of the text
+    QCOMPARE(cursor(), long(edited.size()));
+    clickRow(field(0));  // line 3, column 3: still there
+    QCOMPARE(cursor(), long(edited.find("<a/>")));
+    setEditorBytes(*form->Memo1, "<label>\r\n\r\na\r\n<b/>");
+    clickRow(field(0));  // line 3 is now one character long: its end
+    QCOMPARE(cursor(), 12L);
+  }
+
+  void theEditorKeepsItsFontWidthAndWrapAndALargeTextIsNotMarked() {
+    tarq::gui::RawTextEditor* memo = form->Memo1;
+    QCOMPARE(memo->lexer(), nullptr);  // QScintilla's XML lexer aborts on some records
+    QCOMPARE(memo->width(), 305);
+    QCOMPARE(memo->wrapMode(), Sci::WrapWord);
+    const QFont font = memo->font();
+    QCOMPARE(font.pointSizeF(), 11 * 72.0 / 96);
+    char family[128] = {};
+    memo->SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(Sci::STYLE_DEFAULT),
+                        static_cast<void*>(family));
+    QCOMPARE(QString(family), font.family());
+    // A text of several megabytes has its findings shown in the tree, not marked in the editor.
+    parse(manyFields(200000));
+    QVERIFY(field(1).data(Qt::DecorationRole).isValid());
+    QVERIFY(!memo->hasFindingsMark(3));
+  }
+
+  void aParseMarksItsFailureOrItsFindingsUntilTheNextParse() {
+    tarq::gui::RawTextEditor* memo = form->Memo1;
+    QVERIFY(memo->marginWidth(1) > 0);
+    const auto marks = [memo] {
+      QStringList out;
+      for (int line = 0; line < memo->lines(); ++line) {
+        if (memo->hasFailureMark(line)) out << QString("%1 failure").arg(line + 1);
+        if (memo->hasFindingsMark(line)) out << QString("%1 findings").arg(line + 1);
+      }
+      return out;
+    };
+    parse(kRecord);
+    QCOMPARE(marks(), QStringList({"4 findings", "5 findings", "6 findings"}));
+    // A failure: its line alone, where the cursor now stands.
+    setEditorBytes(*memo, "<label>\r\n<C103>x</C104>\r\n</label>");
+    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    QCOMPARE(answer->boxes.size(), std::size_t(1));
+    QCOMPARE(marks(), QStringList({"2 failure"}));
+    QCOMPARE(memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, cursor()), 1L);
+    // The failure is marked before the box shows: the user reads it beside the marked line.
+    QStringList marksWhileTheBoxShows;
+    tarq::gui::setMessageBoxHook([&](QMessageBox&) { marksWhileTheBoxShows << marks().join(", "); });
+    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    QCOMPARE(marksWhileTheBoxShows, QStringList({"2 failure"}));
+    // Text typed above a marked line carries the mark along, until the next parse.
+    memo->setFocus();
+    memo->SendScintilla(Sci::SCI_GOTOPOS, 0L);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(marks(), QStringList({"3 failure"}));
+    parse("<label><C103>x</C103></label>");
+    QCOMPARE(marks(), QStringList());
+    parse(kRecord);
+    QVERIFY(!marks().isEmpty());
+    QTest::mouseClick(form->buttonClear, Qt::LeftButton);
+    QCOMPARE(marks(), QStringList());
+    QCOMPARE(memo->width(), 305);
+  }
+
+  void copyTakesTheSelectedRowsCaption() {
+    parse(kRecord);
+    QSignalSpy copied(form->copyAction, &QAction::triggered);
+    QCOMPARE(form->copyAction->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(form->copyAction->shortcutContext(), Qt::WidgetShortcut);
+    struct Case {
+      QModelIndex row;
+      QString expected;
+    };
+    const Case cases[] = {
+        {root(), "label"},
+        {field(1), "c104 - Not Defined"},
+        {value(3), " \xC3\xA9t\xC3\xA9 "},
+        {value(5), "a\tb\r\nc"},
+    };
+    for (const Case& c : cases) {
+      clickRow(c.row);
+      QTest::keyClick(form->TreeView, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(clipboard(), c.expected);
+    }
+    QCOMPARE(copied.size(), 4);
+    // What the row shows, an edit in place included.
+    QVERIFY(model()->setData(field(0), "renamed"));
+    clickRow(field(0));
+    QTest::keyClick(form->TreeView, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard(), QString("renamed"));
+    // Ctrl+C in the editor is the editor's own copy.
+    form->Memo1->setFocus();
+    form->Memo1->SendScintilla(Sci::SCI_SETSEL, 0L, 5L);
+    QTest::keyClick(form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard(), QString("<?xml"));
+    QCOMPARE(copied.size(), 5);
+  }
+
+  void theContextMenuCopiesARowItsValueOrTheTable() {
+    parse(kRecord);
+    QCOMPARE(contextMenu(root()), QStringList({"&Copy", "-Copy &value", "Copy all as &table"}));
+    QCOMPARE(contextMenu(field(1)), QStringList({"&Copy", "Copy &value", "Copy all as &table"}));
+    contextMenu(field(2), "&Copy");
+    QCOMPARE(clipboard(), QString("C311 - Must be blank"));
+    contextMenu(field(2), "Copy &value");
+    QCOMPARE(clipboard(), QString("ERROR"));
+    contextMenu(value(1), "Copy &value");
+    QCOMPARE(clipboard(), QString("2024"));
+    QGuiApplication::clipboard()->clear();
+    contextMenu(root(), "Copy &value");  // disabled: nothing happens
+    QCOMPARE(clipboard(), QString());
+    contextMenu(value(0), "Copy all as &table");
+    // One line a field: code, description, value, findings; a tab or line break in a cell is a space.
+    QCOMPARE(clipboard(), QString("C103\tFacility Code\tF1\t\n"
+                                  "c104\tNot Defined\t2024\t" +
+                                  kC104Finding +
+                                  "\n"
+                                  "C311\tMust be blank\tERROR\t" +
+                                  QString(kC311Findings).replace("\n", "; ") +
+                                  "\n"
+                                  "#comment\tNot Defined\t \xC3\xA9t\xC3\xA9 \t\n"
+                                  "C103\tFacility Code\tF2\t" +
+                                  kC103Finding +
+                                  "\n"
+                                  "C105\tStamped Year\ta b  c\t\n"));
+  }
+
+  void nothingToCopyFromAnEmptyTree() {
+    QCOMPARE(contextMenu(QModelIndex()), QStringList({"-&Copy", "-Copy &value", "-Copy all as &table"}));
+    QGuiApplication::clipboard()->setText("kept");
+    form->TreeView->setFocus();
+    QTest::keyClick(form->TreeView, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard(), QString("kept"));
+    // A root without fields has a caption and no table; Clear takes both away again.
+    parse("<label/>");
+    QCOMPARE(contextMenu(root()), QStringList({"&Copy", "-Copy &value", "-Copy all as &table"}));
+    parse(kRecord);
+    clickRow(field(0));
+    QTest::mouseClick(form->buttonClear, Qt::LeftButton);
+    QCOMPARE(contextMenu(QModelIndex()), QStringList({"-&Copy", "-Copy &value", "-Copy all as &table"}));
+  }
+};
+
+QTEST_MAIN(TestFields)
+#include "test_fields.moc"
