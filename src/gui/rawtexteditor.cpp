@@ -90,7 +90,18 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   encoding_ = text.encoding;
   SendScintilla(SCI_GOTOPOS, 0);
+  if (wrap != WrapNone) keepLineHeights();
   setWrapMode(wrap);
+}
+
+void RawTextEditor::keepLineHeights() {
+  // Once one line of a text wraps, Scintilla keeps a height for every line and builds all
+  // of them at once: some 100 ms on a million lines. Left to itself it does so while
+  // wrapping in the background, after the open, stalling the first scroll or keystroke.
+  // Folding line 0 and unfolding it again makes it build them now, while the text is set.
+  // Nothing is folded: the editor has no fold levels and no fold margin.
+  SendScintilla(SCI_SETFOLDEXPANDED, 0UL, 0L);
+  SendScintilla(SCI_SETFOLDEXPANDED, 0UL, 1L);
 }
 
 void RawTextEditor::clearText() { setEditorText(rawtext::EditorText{}); }

@@ -74,6 +74,7 @@ class RawTextEditor : public QsciScintilla {
  private:
   std::string_view documentBytes() const;
   void defineMarks();
+  void keepLineHeights();
   rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
   bool marksDefined_ = false;
 };

@@ -196,6 +196,20 @@ class TestForm1 : public QObject {
     QCOMPARE(editorBytes(*form->Memo1), std::string("<a>\xC3\xA9\r\n</a>"));
   }
 
+  void aSetTextWrapsItsLongLinesAndHidesNone() {
+    std::string text = "<label>\r\n";
+    for (int i = 0; i < 2000; ++i) text += "  <C103>" + std::to_string(i) + "</C103>\r\n";
+    text += "  <C104>" + std::string(400, 'x') + "</C104>\r\n</label>";
+    setEditorBytes(*form->Memo1, text);
+    QsciScintilla* memo = form->Memo1;
+    QCOMPARE(memo->wrapMode(), QsciScintilla::WrapWord);
+    QCOMPARE(memo->SendScintilla(QsciScintilla::SCI_GETALLLINESVISIBLE), 1L);
+    QCOMPARE(memo->SendScintilla(QsciScintilla::SCI_GETFOLDEXPANDED, 0UL), 1L);
+    QVERIFY(memo->SendScintilla(QsciScintilla::SCI_WRAPCOUNT, 2001UL) > 1);
+    QCOMPARE(memo->SendScintilla(QsciScintilla::SCI_WRAPCOUNT, 2000UL), 1L);
+    QCOMPARE(editorBytes(*form->Memo1), text);
+  }
+
   void parseShowsEveryChildWithItsDescriptionAndValue() {
     parse(kRecord);
     QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
