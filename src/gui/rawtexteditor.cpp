@@ -8,15 +8,14 @@
 
 #include <algorithm>
 
+#include "gui/xmllexer.h"
+
 namespace tarq::gui {
 namespace {
 
-// The text is not coloured: QScintilla's XML lexer aborts the program on some records (a
-// parameter entity reference followed by a comment in the document type, as in the W3C
-// case oasis/p69fail1), and a record from outside must never take the window down.
-
-// Texts up to this size have the lines with findings marked. A larger one has only a
-// failure marked: once one line is marked Scintilla keeps a pointer for every line and
+// Texts up to this size are coloured and have the lines with findings marked. A larger one
+// is shown plain, and has only a failure marked: colouring keeps a style byte for every
+// character it has seen, and once one line is marked Scintilla keeps a pointer for every line and
 // about 64 bytes for each marked one. On a record of a million fields, where nearly every
 // line has a finding, that is some 75 MB and a second more to open, where the window is to
 // take no more memory than xmllint does. 4 MB is about 150,000 fields.
@@ -37,6 +36,8 @@ RawTextEditor::RawTextEditor(QWidget* parent) : QsciScintilla(parent) {
   setEolMode(EolWindows);
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
   setWrapMode(WrapWord);
+  xmlLexer_ = new XmlLexer(this);
+  setColouring(true);
   setFont(font());
   // A memo: no scroll bars, no folding, no margin but the marks'.
   for (int margin = 0; margin < 5; ++margin) setMarginWidth(margin, 0);
@@ -52,9 +53,25 @@ RawTextEditor::RawTextEditor(QWidget* parent) : QsciScintilla(parent) {
 }
 
 void RawTextEditor::setFont(const QFont& font) {
-  QsciScintilla::setFont(font);  // the text's own font
+  // Every style of the colouring takes the editor's font, so the text keeps its size.
+  xmlLexer_->setDefaultFont(font);
+  xmlLexer_->setFont(font);
+  QsciScintilla::setFont(font);  // the plain text's font: no effect while the text is coloured
   QWidget::setFont(font);
 }
+
+void RawTextEditor::setColouring(bool on) {
+  if (on == isColoured()) return;
+  if (on) {
+    // The text's own background and colour around the coloured parts.
+    xmlLexer_->setDefaultPaper(paper());
+    xmlLexer_->setPaper(paper());
+  }
+  setLexer(on ? xmlLexer_ : nullptr);
+  if (!on) QsciScintilla::setFont(font());  // the lexer's styles, fonts included, leave with it
+}
+
+bool RawTextEditor::isColoured() const { return lexer() != nullptr; }
 
 bool RawTextEditor::focusNextPrevChild(bool next) {
   // QScintilla keeps Tab for itself while editable; here Tab moves the focus.
@@ -85,6 +102,7 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   setWrapMode(WrapNone);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0);
   SendScintilla(SCI_CLEARALL);  // the marks of the old text go with it
+  setColouring(long(text.utf8.size()) <= kMarkedTextLimit);
   if (!text.utf8.empty()) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.utf8.size()), text.utf8.data());
   SendScintilla(SCI_SETUNDOCOLLECTION, 1);
   SendScintilla(SCI_EMPTYUNDOBUFFER);

@@ -11,6 +11,8 @@
 
 namespace tarq::gui {
 
+class XmlLexer;
+
 // The raw-text editor. Its document is bytes: the file's text after the line-break rule,
 // shown as UTF-8 (other encodings are decoded for display and encoded back on the way
 // out). Every line break is CR LF; Return breaks the line and Tab moves the focus. A narrow
@@ -23,6 +25,8 @@ class RawTextEditor : public QsciScintilla {
 
   // The font of the whole text.
   void setFont(const QFont& font);
+  // Whether the text is coloured as XML: any text set of a few megabytes at most.
+  bool isColoured() const;
 
   // The bytes the parser and Save as get: a view of the document itself for UTF-8,
   // else the text encoded back. Throws rawtext::UnencodableText rather than lose a character.
@@ -75,8 +79,10 @@ class RawTextEditor : public QsciScintilla {
   std::string_view documentBytes() const;
   void defineMarks();
   void keepLineHeights();
+  void setColouring(bool on);
   rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
   bool marksDefined_ = false;
+  XmlLexer* xmlLexer_ = nullptr;  // a child of the editor
 };
 
 // The first local file among dropped data, or an empty string.

@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -258,21 +259,64 @@ class TestFields : public QObject {
     QCOMPARE(cursor(), 12L);
   }
 
-  void theEditorKeepsItsFontWidthAndWrapAndALargeTextIsNotMarked() {
+  void theEditorColoursXmlInItsOwnFont() {
     tarq::gui::RawTextEditor* memo = form->Memo1;
-    QCOMPARE(memo->lexer(), nullptr);  // QScintilla's XML lexer aborts on some records
+    QVERIFY(memo->isColoured());
     QCOMPARE(memo->width(), 305);
     QCOMPARE(memo->wrapMode(), Sci::WrapWord);
     const QFont font = memo->font();
     QCOMPARE(font.pointSizeF(), 11 * 72.0 / 96);
-    char family[128] = {};
-    memo->SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(Sci::STYLE_DEFAULT),
-                        static_cast<void*>(family));
-    QCOMPARE(QString(family), font.family());
-    // A text of several megabytes has its findings shown in the tree, not marked in the editor.
+    const auto styleAt = [&](std::string_view text, std::string_view part) {
+      return memo->SendScintilla(Sci::SCI_GETSTYLEAT, long(text.find(part)));
+    };
+    const auto sameFont = [&](long style) {
+      char family[128] = {};
+      memo->SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(style), static_cast<void*>(family));
+      return QString(family) == font.family() &&
+             memo->SendScintilla(Sci::SCI_STYLEGETSIZEFRACTIONAL, style) ==
+                 long(font.pointSizeF() * int(Sci::SC_FONT_SIZE_MULTIPLIER)) &&
+             memo->SendScintilla(Sci::SCI_STYLEGETWEIGHT, style) == -font.weight() &&  // QScintilla's own form
+             !memo->SendScintilla(Sci::SCI_STYLEGETITALIC, style);
+    };
+    const std::string text = kRecord + "<!DOCTYPE r [<!ENTITY e 'v'>]><?pi x?><a b=\"v\"><![CDATA[c]]>&amp;</a>";
+    setEditorBytes(*memo, text);
+    memo->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    const long plain = styleAt(text, "F1"), tag = styleAt(text, "C103"), comment = styleAt(text, "<!--"),
+               declaration = styleAt(text, "<!DOCTYPE"), instruction = styleAt(text, "<?pi"),
+               value = styleAt(text, "\"v\""), cdata = styleAt(text, "<![CDATA["), reference = styleAt(text, "&amp;");
+    const QList<long> styles{plain, tag, comment, declaration, instruction, value, cdata, reference};
+    QCOMPARE(QSet<long>(styles.begin(), styles.end()).size(), styles.size());
+    QCOMPARE(styleAt(text, "?xml"), styleAt(text, "<?pi"));
+    QCOMPARE(styleAt(text, "\xC3\xA9t"), comment);  // a character of two bytes, inside a comment
+    QCOMPARE(styleAt(text, "F2"), plain);
+    QVERIFY(styleAt(text, "'v'") != declaration);  // a literal in a declaration
+    for (long style : styles + QList<long>{long(Sci::STYLE_DEFAULT)}) QVERIFY2(sameFont(style), qPrintable(QString::number(style)));
+    for (long style : {tag, comment, value, cdata})  // each in a colour of its own, not only a style
+      QVERIFY(memo->SendScintilla(Sci::SCI_STYLEGETFORE, style) != memo->SendScintilla(Sci::SCI_STYLEGETFORE, plain));
+    QCOMPARE(memo->SendScintilla(Sci::SCI_STYLEGETBACK, plain), memo->SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
+
+    // An edit colours again from its line on: a comment opened on line 3 takes in what follows.
+    memo->SendScintilla(Sci::SCI_INSERTTEXT, text.find("<C103>"), "<!--");
+    memo->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    QCOMPARE(memo->SendScintilla(Sci::SCI_GETSTYLEAT, long(text.find("<c104>")) + 4), comment);
+    // An edit further down, inside that comment, colours from its own line on: still comment.
+    memo->SendScintilla(Sci::SCI_INSERTTEXT, text.find("<C311>") + 4, "x");
+    memo->SendScintilla(Sci::SCI_COLOURISE, long(text.find("<C311>")), -1L);
+    QCOMPARE(memo->SendScintilla(Sci::SCI_GETSTYLEAT, long(text.find("<C311>")) + 4), comment);
+
+    // A text of several megabytes is shown plain, in the same font, and its findings are
+    // shown in the tree, not marked in the editor; the next small one is coloured again.
     parse(manyFields(200000));
+    QVERIFY(!memo->isColoured());
+    QVERIFY(sameFont(memo->SendScintilla(Sci::SCI_GETSTYLEAT, 100L)));
+    QVERIFY(sameFont(Sci::STYLE_DEFAULT));
     QVERIFY(field(1).data(Qt::DecorationRole).isValid());
     QVERIFY(!memo->hasFindingsMark(3));
+    setEditorBytes(*memo, text);
+    QVERIFY(memo->isColoured());
+    memo->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    QCOMPARE(styleAt(text, "C103"), tag);
+    QVERIFY(sameFont(tag));
   }
 
   void aParseMarksItsFailureOrItsFindingsUntilTheNextParse() {

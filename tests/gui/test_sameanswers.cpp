@@ -11,6 +11,7 @@
 
 #include "dumpoutput.h"
 #include "gui/frmMain.h"
+#include "gui/rawtexteditor.h"
 #include "guitestsupport.h"
 #include "xmlconf.h"
 
@@ -82,6 +83,8 @@ class TestSameAnswers : public QObject {
     for (std::size_t i = 0; i < files.size(); ++i) {
       answer.boxes.clear();
       form->openFile(QString::fromStdString(files[i]));
+      // Colours all of it, not only the lines shown: no text may take the editor down.
+      form->Memo1->SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
       const JsonRecord& printed = records[i];
       if (printed.failed) {
         ++failures;
