@@ -293,9 +293,6 @@ void TForm1::runCommand(Command command) {
 void TForm1::showFailure(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
-  } catch (const tarq::XmlParseError& e) {
-    Memo1->markFailedLine(e.line());
-    showErrorBox(this, tarq::failureMessage(e));
   } catch (const std::exception& e) {
     showErrorBox(this, tarq::failureMessage(e));
   }
@@ -311,14 +308,22 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::buttonParseClick() {
-  Memo1->clearMarks();
+  // The editor's marks are the last parse's: its findings (marked by BuildTree), the line it
+  // failed on (marked before the error box shows), or none.
   try {
     BuildTree(TreeView, tarq::decodeRecord(*LabelDocument, Memo1->recordText(), [this](const std::string& message) {
                 showPlainMessage(this, QString::fromStdString(message));
               }));
     TreeView->expandAll();
   } catch (const tarq::NothingToParse& e) {
+    Memo1->clearMarks();
     showPlainMessage(this, e.what());
+  } catch (const tarq::XmlParseError& e) {
+    Memo1->markFailedLine(e.line());
+    throw;
+  } catch (...) {
+    Memo1->clearMarks();
+    throw;
   }
   Memo1->setFocus();
 }

@@ -158,27 +158,43 @@ void RawTextEditor::defineMarks() {
   marksDefined_ = true;
 }
 
+void RawTextEditor::showMarks(int mark, const std::vector<int>& lines) {
+  // Marks that stay as they are cost nothing: changing one repaints the editor, which is
+  // half the time of a Parse XML click on a small record.
+  std::vector<int> marked;
+  const int mask = 1 << mark;
+  for (long line = SendScintilla(SCI_MARKERNEXT, 0L, mask); line >= 0;
+       line = SendScintilla(SCI_MARKERNEXT, line + 1, mask))
+    marked.push_back(int(line));
+  if (marked == lines) return;
+  if (!lines.empty()) defineMarks();
+  markerDeleteAll(mark);
+  for (int line : lines) markerAdd(line, mark);
+}
+
 void RawTextEditor::markFailedLine(int line) {
   revealLine(line);
-  defineMarks();
-  markerAdd(std::max(line, 1) - 1, kFailureMark);
+  showMarks(kFindingsMark, {});
+  showMarks(kFailureMark, {std::max(line, 1) - 1});
 }
 
 void RawTextEditor::markFindings(const LabelTree& tree) {
-  if (SendScintilla(SCI_GETLENGTH) > kMarkedTextLimit) return;
-  std::uint32_t marked = 0;
-  for (const Finding& finding : tree.findings()) {
-    const std::uint32_t line = tree.position(finding.field).line;
-    if (line == 0 || line == marked) continue;
-    if (marked == 0) defineMarks();
-    markerAdd(int(line) - 1, kFindingsMark);
-    marked = line;
+  std::vector<int> lines;
+  if (SendScintilla(SCI_GETLENGTH) <= kMarkedTextLimit) {
+    for (const Finding& finding : tree.findings()) {
+      const int line = int(tree.position(finding.field).line) - 1;
+      if (line >= 0 && (lines.empty() || line != lines.back())) lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   }
+  showMarks(kFailureMark, {});
+  showMarks(kFindingsMark, lines);
 }
 
 void RawTextEditor::clearMarks() {
-  markerDeleteAll(kFailureMark);
-  markerDeleteAll(kFindingsMark);
+  showMarks(kFailureMark, {});
+  showMarks(kFindingsMark, {});
 }
 
 bool RawTextEditor::hasFailureMark(int line) const { return markersAtLine(line) & (1u << kFailureMark); }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/record.h"
 #include "rawtext/editortext.h"
@@ -56,8 +57,8 @@ class RawTextEditor : public QsciScintilla {
   void showPosition(TextPosition position);
 
   // The marks of a parse, until the next one: the line where it failed (which is also
-  // revealed) and each line where a field with findings starts (in a text of a few megabytes
-  // at most).
+  // revealed), or each line where a field with findings starts (in a text of a few megabytes
+  // at most), or none. Each call replaces the marks of the one before.
   void markFailedLine(int line);
   void markFindings(const LabelTree& tree);
   void clearMarks();
@@ -79,6 +80,8 @@ class RawTextEditor : public QsciScintilla {
   std::string_view documentBytes() const;
   void defineMarks();
   void keepLineHeights();
+  // Gives exactly these 0-based lines the mark, in ascending order.
+  void showMarks(int mark, const std::vector<int>& lines);
   void setColouring(bool on);
   rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
   bool marksDefined_ = false;

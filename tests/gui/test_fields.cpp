@@ -332,6 +332,19 @@ class TestFields : public QObject {
     };
     parse(kRecord);
     QCOMPARE(marks(), QStringList({"4 findings", "5 findings", "6 findings"}));
+    // The same marks again are left as they are: changing them repaints the editor.
+    QSignalSpy modified(memo, &Sci::SCN_MODIFIED);
+    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    for (const QList<QVariant>& change : modified) QVERIFY(!(change.at(1).toInt() & Sci::SC_MOD_CHANGEMARKER));
+    // A line added above: the marks move with their lines, and the next parse finds them right.
+    const unsigned long afterDeclaration = kRecord.find("<label>");
+    memo->SendScintilla(Sci::SCI_INSERTTEXT, afterDeclaration, "\r\n");
+    QCOMPARE(marks(), QStringList({"5 findings", "6 findings", "7 findings"}));
+    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    QCOMPARE(marks(), QStringList({"5 findings", "6 findings", "7 findings"}));
+    memo->SendScintilla(Sci::SCI_DELETERANGE, afterDeclaration, 2L);
+    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    QCOMPARE(marks(), QStringList({"4 findings", "5 findings", "6 findings"}));
     // A failure: its line alone, where the cursor now stands.
     setEditorBytes(*memo, "<label>\r\n<C103>x</C104>\r\n</label>");
     QTest::mouseClick(form->buttonParse, Qt::LeftButton);
