@@ -45,12 +45,13 @@ LabelTree buildLabelTree(const XmlDocument& document, const std::function<void(c
   const XmlContent& content = *tree.content_;
   const std::size_t children = content.childCount();
   tree.fields_.reserve(children);
+  tree.descriptions_.resize(content.nameCount());  // a null view: not looked up yet
   for (std::size_t i = 0; i < children; ++i) {
     try {
-      const std::string_view description = DescribeField(content.name(i));
+      std::string_view& description = tree.descriptions_[content.nameId(i)];
+      if (description.data() == nullptr) description = DescribeField(content.name(i));
       LabelTree::Field& field =
-          tree.fields_.emplace_back(LabelTree::Field{description.data(), static_cast<std::uint32_t>(i),
-                                                     static_cast<std::uint8_t>(description.size()), ValueKind::Markup});
+          tree.fields_.emplace_back(LabelTree::Field{static_cast<std::uint32_t>(i), ValueKind::Markup});
       try {  // the value step is guarded on its own: a value that cannot be read is "ERROR"
         field.kind = content.value(i).kind;
       } catch (...) {

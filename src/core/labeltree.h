@@ -45,9 +45,7 @@ class LabelTree {
   // "<name> - <description>"
   std::string fieldCaption(std::size_t i) const;
   std::string_view fieldName(std::size_t i) const;
-  std::string_view fieldDescription(std::size_t i) const {
-    return std::string_view(fields_[i].description, fields_[i].descriptionLength);
-  }
+  std::string_view fieldDescription(std::size_t i) const { return descriptions_[content_->nameId(fields_[i].child)]; }
   ValueKind valueKind(std::size_t i) const { return fields_[i].kind; }
   // The value as text, "BLANK" or "ERROR".
   std::string_view valueCaption(std::size_t i) const;
@@ -71,14 +69,13 @@ class LabelTree {
  private:
   friend LabelTree buildLabelTree(const XmlDocument&, const std::function<void(const std::string&)>&);
   friend void checkRecord(LabelTree& tree, std::string_view editorText);
-  struct Field {  // 16 bytes a field
-    const char* description;
+  struct Field {  // 8 bytes a field
     std::uint32_t child;
-    std::uint8_t descriptionLength;
     ValueKind kind;
   };
   std::shared_ptr<const XmlContent> content_;
   std::vector<Field> fields_;
+  std::vector<std::string_view> descriptions_;  // by name: children of one name share theirs
   std::size_t count_ = 0;
   std::vector<TextPosition> positions_;  // one a child, or none when they are not known
   std::vector<Finding> findings_;
