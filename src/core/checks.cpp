@@ -54,36 +54,45 @@ void checkRecord(LabelTree& tree, std::string_view editorText) {
   if (!tree.content_) return;
   const XmlContent& content = *tree.content_;
   tree.positions_ = locateChildren(editorText, content.childCount());
-  std::vector<std::uint32_t> firstOfName(content.nameCount(), kUnset);
+  std::vector<std::uint32_t> firstOfName(content.nameCount());
   std::vector<std::uint32_t> suggestionOfName(content.nameCount(), kNotLookedUp);
-  const auto add = [&](std::size_t field, Finding::Check check, std::uint32_t detail = 0) {
-    tree.findings_.push_back(Finding{static_cast<std::uint32_t>(field), check, detail});
-  };
-  for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
-    const NodeKind kind = tree.fieldKind(i);
-    const std::string_view description = tree.fieldDescription(i);
-    if (mustBeBlank(description) && tree.valueKind(i) != ValueKind::Blank) add(i, Finding::Check::MustBeBlank);
-    if (kind == NodeKind::Element) {
-      const std::uint32_t name = content.nameId(tree.fields_[i].child);
-      if (description == DescribeField("")) {  // "Not Defined"
-        if (suggestionOfName[name] == kNotLookedUp) {
-          const std::string_view likely = likelyCode(tree.fieldName(i));
-          suggestionOfName[name] = likely.empty() ? Finding::kNoSuggestion
-                                                  : static_cast<std::uint32_t>(tree.suggestions_.size());
-          if (!likely.empty()) tree.suggestions_.push_back(likely);
+  // Runs every check, handing each finding to `add(field, check, detail)`.
+  const auto check = [&](const auto& add) {
+    std::fill(firstOfName.begin(), firstOfName.end(), kUnset);
+    for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
+      const NodeKind kind = tree.fieldKind(i);
+      const std::string_view description = tree.fieldDescription(i);
+      if (mustBeBlank(description) && tree.valueKind(i) != ValueKind::Blank) add(i, Finding::Check::MustBeBlank, 0);
+      if (kind == NodeKind::Element) {
+        const std::uint32_t name = content.nameId(tree.fields_[i].child);
+        if (description == DescribeField("")) {  // "Not Defined"
+          if (suggestionOfName[name] == kNotLookedUp) {
+            const std::string_view likely = likelyCode(tree.fieldName(i));
+            suggestionOfName[name] = likely.empty() ? Finding::kNoSuggestion
+                                                    : static_cast<std::uint32_t>(tree.suggestions_.size());
+            if (!likely.empty()) tree.suggestions_.push_back(likely);
+          }
+          add(i, Finding::Check::UnknownCode, suggestionOfName[name]);
         }
-        add(i, Finding::Check::UnknownCode, suggestionOfName[name]);
+        if (tree.valueKind(i) == ValueKind::Markup) add(i, Finding::Check::Structure, 0);
+        if (firstOfName[name] == kUnset) {
+          firstOfName[name] = static_cast<std::uint32_t>(i);
+        } else {
+          add(i, Finding::Check::DuplicateCode, firstOfName[name]);
+        }
+      } else if (kind == NodeKind::Text || kind == NodeKind::CData) {
+        add(i, Finding::Check::StrayText, 0);
       }
-      if (tree.valueKind(i) == ValueKind::Markup) add(i, Finding::Check::Structure);
-      if (firstOfName[name] == kUnset) {
-        firstOfName[name] = static_cast<std::uint32_t>(i);
-      } else {
-        add(i, Finding::Check::DuplicateCode, firstOfName[name]);
-      }
-    } else if (kind == NodeKind::Text || kind == NodeKind::CData) {
-      add(i, Finding::Check::StrayText);
     }
-  }
+  };
+  // Counted first, so the list is made once at its size: grown a finding at a time, a million
+  // of them would leave their earlier copies behind in the window's memory.
+  std::size_t count = 0;
+  check([&](std::size_t, Finding::Check, std::uint32_t) { ++count; });
+  tree.findings_.reserve(count);
+  check([&](std::size_t field, Finding::Check kind, std::uint32_t detail) {
+    tree.findings_.push_back(Finding{static_cast<std::uint32_t>(field), kind, detail});
+  });
 }
 
 std::pair<std::size_t, std::size_t> LabelTree::findingsOf(std::size_t field) const {
