@@ -102,7 +102,9 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   setWrapMode(WrapNone);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0);
   SendScintilla(SCI_CLEARALL);  // the marks of the old text go with it
-  setColouring(long(text.utf8.size()) <= kMarkedTextLimit);
+  const bool small = long(text.utf8.size()) <= kMarkedTextLimit;
+  useStyledDocument(small);
+  setColouring(small);
   if (!text.utf8.empty()) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.utf8.size()), text.utf8.data());
   SendScintilla(SCI_SETUNDOCOLLECTION, 1);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -111,6 +113,33 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   if (wrap != WrapNone) keepLineHeights();
   setWrapMode(wrap);
 }
+
+void RawTextEditor::useStyledDocument(bool styled) {
+  // Scintilla keeps a style byte for every character of a document, coloured or not, unless
+  // the document is made without: a text too large to colour is held in such a one, 25 MB
+  // less on a record of a million fields. The editor's own document, which QScintilla holds
+  // on to, is kept alive meanwhile and is back before the editor goes. The document is
+  // made through a message whose result is a pointer in a long: where a long cannot hold a
+  // pointer (64-bit Windows) every text stays in the editor's own document.
+  if constexpr (sizeof(long) < sizeof(void*)) return;
+  if (styled == (ownDocument_ == nullptr)) return;
+  if (styled) {
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, ownDocument_);  // the plain document goes with this
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, ownDocument_);
+    ownDocument_ = nullptr;
+  } else {
+    ownDocument_ = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, ownDocument_);
+    auto* plain = reinterpret_cast<void*>(SendScintilla(SCI_CREATEDOCUMENT, 0UL, long(SC_DOCUMENTOPTION_STYLES_NONE)));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, plain);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, plain);  // the editor's reference is the only one
+  }
+  // What belongs to a document rather than to the editor.
+  SendScintilla(SCI_SETCODEPAGE, long(SC_CP_UTF8));
+  SendScintilla(SCI_SETEOLMODE, long(SC_EOL_CRLF));
+}
+
+RawTextEditor::~RawTextEditor() { useStyledDocument(true); }
 
 void RawTextEditor::keepLineHeights() {
   // Once one line of a text wraps, Scintilla keeps a height for every line and builds all

@@ -23,6 +23,7 @@ class RawTextEditor : public QsciScintilla {
 
  public:
   explicit RawTextEditor(QWidget* parent = nullptr);
+  ~RawTextEditor() override;
 
   // The font of the whole text.
   void setFont(const QFont& font);
@@ -83,9 +84,11 @@ class RawTextEditor : public QsciScintilla {
   // Gives exactly these 0-based lines the mark, in ascending order.
   void showMarks(int mark, const std::vector<int>& lines);
   void setColouring(bool on);
+  void useStyledDocument(bool styled);
   rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
   bool marksDefined_ = false;
   XmlLexer* xmlLexer_ = nullptr;  // a child of the editor
+  void* ownDocument_ = nullptr;    // while a document without styles is shown
 };
 
 // The first local file among dropped data, or an empty string.

@@ -78,3 +78,7 @@ std::unique_ptr<TForm1> showActiveForm() {
   if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
   return form;
 }
+
+void typeText(QWidget* widget, const QString& text) {
+  QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QTreeView;
+class QWidget;
 class TForm1;
 
 // A new main window, shown and active; null if the platform never showed it.
@@ -41,6 +42,9 @@ class Answerer {
 QStringList visibleRows(const QTreeView& tree);
 // Every node's caption, in flat order, whatever is expanded.
 QStringList allCaptions(const QTreeView& tree);
+
+// Types text the way an input method does: characters with no key of their own.
+void typeText(QWidget* widget, const QString& text);
 
 std::string readBytes(const QString& path);
 void writeBytes(const QString& path, const std::string& bytes);

@@ -306,17 +306,34 @@ class TestFields : public QObject {
 
     // A text of several megabytes is shown plain, in the same font, and its findings are
     // shown in the tree, not marked in the editor; the next small one is coloured again.
-    parse(manyFields(200000));
+    QCOMPARE(memo->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
+    const std::string large = manyFields(200000);
+    parse(large);
     QVERIFY(!memo->isColoured());
+    // Held without a style byte a character, and still UTF-8 with CR LF line breaks.
+    QCOMPARE(memo->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_STYLES_NONE));
+    memo->setFocus();
+    memo->SendScintilla(Sci::SCI_DOCUMENTEND);
+    typeText(memo, QString::fromUtf8("\xC3\xA9"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(std::string(memo->rawBytes().bytes()), large + "\xC3\xA9\r\n");
+    memo->SendScintilla(Sci::SCI_UNDO);
+    memo->SendScintilla(Sci::SCI_UNDO);
+    QCOMPARE(std::string(memo->rawBytes().bytes()), large);
     QVERIFY(sameFont(memo->SendScintilla(Sci::SCI_GETSTYLEAT, 100L)));
     QVERIFY(sameFont(Sci::STYLE_DEFAULT));
     QVERIFY(field(1).data(Qt::DecorationRole).isValid());
     QVERIFY(!memo->hasFindingsMark(3));
     setEditorBytes(*memo, text);
     QVERIFY(memo->isColoured());
+    QCOMPARE(memo->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
     memo->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
     QCOMPARE(styleAt(text, "C103"), tag);
     QVERIFY(sameFont(tag));
+    QCOMPARE(memo->eolMode(), Sci::EolWindows);
+    QVERIFY(memo->isUtf8());
+    // The window goes while a large text shows: the editor's own document is back by then.
+    parse(large);
   }
 
   void aParseMarksItsFailureOrItsFindingsUntilTheNextParse() {

@@ -33,10 +33,6 @@ const QStringList kRecordRows = {
 };
 
 // Types characters that have no key of their own, as an input method would.
-void typeText(QWidget* widget, const QString& text) {
-  QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
-}
-
 std::string editorBytes(const tarq::gui::RawTextEditor& memo) { return std::string(memo.rawBytes().bytes()); }
 
 void setEditorBytes(tarq::gui::RawTextEditor& memo, const std::string& utf8) {
