@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -37,7 +38,9 @@ RawTextEditor::RawTextEditor(QWidget* parent) : QsciScintilla(parent) {
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
   setWrapMode(WrapWord);
   xmlLexer_ = new XmlLexer(this);
-  setColouring(true);
+  // The colouring comes in once the event loop runs, after the window is on the screen and
+  // before anything can be typed: giving every style its font and colours is start-up time.
+  QTimer::singleShot(0, this, [this] { setColouring(SendScintilla(SCI_GETLENGTH) <= kMarkedTextLimit); });
   setFont(font());
   // A memo: no scroll bars, no folding, no margin but the marks'.
   for (int margin = 0; margin < 5; ++margin) setMarginWidth(margin, 0);
