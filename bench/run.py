@@ -184,8 +184,12 @@ def main():
               against(open_s, small_s))
 
     # 5. A typical record, and start-up until the window is mapped.
-    _, _, out = run([gui, "parse", typical], env=offscreen, stdout=subprocess.PIPE)
-    table.add_absolute("window: Parse XML click, 50 fields", [timings(out)["parse_click_ms_median"]], "ms", 1)
+    # Each run is a new process: the machine's speed for one can differ from the next.
+    clicks = []
+    for _ in range(args.repeat):
+        _, _, out = run([gui, "parse", typical], env=offscreen, stdout=subprocess.PIPE)
+        clicks.append(timings(out)["parse_click_ms_median"])
+    table.add_absolute("window: Parse XML click, 50 fields", clicks, "ms", 1)
     xvfb = None
     env = dict(os.environ)
     if "DISPLAY" not in env:

@@ -8,11 +8,9 @@
 namespace tarq::cli {
 
 // Bytes on their way to a C stream, gathered in a buffer of its own so a large tree goes out in
-// a few large writes. It is also a rapidjson output stream (Ch, Put, Flush).
+// a few large writes.
 class BufferedOutput {
  public:
-  using Ch = char;
-
   explicit BufferedOutput(std::FILE* target) : target_(target) {}
   ~BufferedOutput() { send(); }
   BufferedOutput(const BufferedOutput&) = delete;
@@ -29,10 +27,6 @@ class BufferedOutput {
     std::memcpy(buffer_ + used_, bytes.data(), bytes.size());  // the usual case, inline
     used_ += bytes.size();
   }
-
-  // rapidjson calls this when a JSON value is complete, before the program has ended the line
-  // it belongs to, so it does nothing: send() is what hands the bytes over.
-  void Flush() {}
 
   // Writes out everything gathered and flushes the C stream.
   void send();
