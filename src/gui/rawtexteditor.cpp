@@ -15,11 +15,12 @@ namespace tarq::gui {
 namespace {
 
 // Texts up to this size are coloured and have the lines with findings marked. A larger one
-// is shown plain, and has only a failure marked: colouring keeps a style byte for every
-// character it has seen, and once one line is marked Scintilla keeps a pointer for every line and
-// about 64 bytes for each marked one. On a record of a million fields, where nearly every
-// line has a finding, that is some 75 MB and a second more to open, where the window is to
-// take no more memory than xmllint does. 4 MB is about 150,000 fields.
+// is shown plain, without the style byte a coloured text keeps for every character, and has
+// only a failure marked: once one line is marked Scintilla keeps a pointer for every line
+// and about 64 bytes for each marked one. On a record of a million fields, where nearly
+// every line has a finding, colouring and marks would cost some 100 MB and a second more to
+// open, where the window is to take no more memory than xmllint does. 4 MB is about 150,000
+// fields.
 constexpr long kMarkedTextLimit = 4L << 20;
 
 // The one margin: a narrow strip, always there so the text never moves when marks come
@@ -124,22 +125,24 @@ void RawTextEditor::useStyledDocument(bool styled) {
   // on to, is kept alive meanwhile and is back before the editor goes. The document is
   // made through a message whose result is a pointer in a long: where a long cannot hold a
   // pointer (64-bit Windows) every text stays in the editor's own document.
-  if constexpr (sizeof(long) < sizeof(void*)) return;
-  if (styled == (ownDocument_ == nullptr)) return;
-  if (styled) {
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, ownDocument_);  // the plain document goes with this
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, ownDocument_);
-    ownDocument_ = nullptr;
-  } else {
-    ownDocument_ = SendScintillaPtrResult(SCI_GETDOCPOINTER);
-    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, ownDocument_);
-    auto* plain = reinterpret_cast<void*>(SendScintilla(SCI_CREATEDOCUMENT, 0UL, long(SC_DOCUMENTOPTION_STYLES_NONE)));
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, plain);
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, plain);  // the editor's reference is the only one
+  if constexpr (sizeof(long) >= sizeof(void*)) {
+    if (styled == (ownDocument_ == nullptr)) return;
+    if (styled) {
+      SendScintilla(SCI_SETDOCPOINTER, 0UL, ownDocument_);  // the plain document goes with this
+      SendScintilla(SCI_RELEASEDOCUMENT, 0UL, ownDocument_);
+      ownDocument_ = nullptr;
+    } else {
+      ownDocument_ = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+      SendScintilla(SCI_ADDREFDOCUMENT, 0UL, ownDocument_);
+      auto* plain =
+          reinterpret_cast<void*>(SendScintilla(SCI_CREATEDOCUMENT, 0UL, long(SC_DOCUMENTOPTION_STYLES_NONE)));
+      SendScintilla(SCI_SETDOCPOINTER, 0UL, plain);
+      SendScintilla(SCI_RELEASEDOCUMENT, 0UL, plain);  // the editor's reference is the only one
+    }
+    // What belongs to a document rather than to the editor.
+    SendScintilla(SCI_SETCODEPAGE, long(SC_CP_UTF8));
+    SendScintilla(SCI_SETEOLMODE, long(SC_EOL_CRLF));
   }
-  // What belongs to a document rather than to the editor.
-  SendScintilla(SCI_SETCODEPAGE, long(SC_CP_UTF8));
-  SendScintilla(SCI_SETEOLMODE, long(SC_EOL_CRLF));
 }
 
 RawTextEditor::~RawTextEditor() { useStyledDocument(true); }

@@ -311,7 +311,8 @@ class TestFields : public QObject {
     parse(large);
     QVERIFY(!memo->isColoured());
     // Held without a style byte a character, and still UTF-8 with CR LF line breaks.
-    QCOMPARE(memo->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_STYLES_NONE));
+    if (sizeof(long) >= sizeof(void*))  // see RawTextEditor::useStyledDocument
+      QCOMPARE(memo->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_STYLES_NONE));
     memo->setFocus();
     memo->SendScintilla(Sci::SCI_DOCUMENTEND);
     typeText(memo, QString::fromUtf8("\xC3\xA9"));
