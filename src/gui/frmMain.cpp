@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 #include "core/record.h"
 #include "core/xmldocument.h"
 #include "files/fileio.h"
+#include "gui/appidentity.h"
 #include "gui/busycursor.h"
 #include "gui/filedialogs.h"
 #include "gui/labeltreemodel.h"
@@ -305,6 +307,19 @@ void TForm1::FormClose() { LabelDocument.reset(); }
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
   event->accept();
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (startUpFinished_) return;
+  startUpFinished_ = true;
+  QTimer::singleShot(0, this, &TForm1::finishStartUp);  // after this first frame is out
+}
+
+void TForm1::finishStartUp() {
+  // What the window needs only once it is on the screen, so that it shows sooner.
+  Memo1->startColouring();
+  tarq::gui::completeWindowIcon();
 }
 
 void TForm1::buttonParseClick() {

@@ -68,10 +68,12 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
+  void finishStartUp();
   void buildPanel();
   void buildPanes();
   void buildStatusBar();
@@ -108,4 +110,5 @@ class TForm1 : public QMainWindow {
   void BuildTree(QTreeView* tree, tarq::LabelTree labels);
 
   tarq::gui::LabelTreeModel* treeModel_ = nullptr;
+  bool startUpFinished_ = false;
 };

@@ -4,7 +4,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStyle>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -39,9 +38,6 @@ RawTextEditor::RawTextEditor(QWidget* parent) : QsciScintilla(parent) {
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
   setWrapMode(WrapWord);
   xmlLexer_ = new XmlLexer(this);
-  // The colouring comes in once the event loop runs, after the window is on the screen and
-  // before anything can be typed: giving every style its font and colours is start-up time.
-  QTimer::singleShot(0, this, [this] { setColouring(SendScintilla(SCI_GETLENGTH) <= kMarkedTextLimit); });
   setFont(font());
   // A memo: no scroll bars, no folding, no margin but the marks'.
   for (int margin = 0; margin < 5; ++margin) setMarginWidth(margin, 0);
@@ -77,6 +73,12 @@ void RawTextEditor::setColouring(bool on) {
 
 bool RawTextEditor::isColoured() const { return lexer() != nullptr; }
 
+void RawTextEditor::startColouring() {
+  if (colouringStarted_) return;
+  colouringStarted_ = true;
+  setColouring(SendScintilla(SCI_GETLENGTH) <= kMarkedTextLimit);
+}
+
 bool RawTextEditor::focusNextPrevChild(bool next) {
   // QScintilla keeps Tab for itself while editable; here Tab moves the focus.
   return QWidget::focusNextPrevChild(next);
@@ -108,6 +110,7 @@ void RawTextEditor::setEditorText(rawtext::EditorText text) {
   SendScintilla(SCI_CLEARALL);  // the marks of the old text go with it
   const bool small = long(text.utf8.size()) <= kMarkedTextLimit;
   useStyledDocument(small);
+  colouringStarted_ = true;
   setColouring(small);
   if (!text.utf8.empty()) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.utf8.size()), text.utf8.data());
   SendScintilla(SCI_SETUNDOCOLLECTION, 1);

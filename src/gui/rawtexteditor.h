@@ -27,8 +27,11 @@ class RawTextEditor : public QsciScintilla {
 
   // The font of the whole text.
   void setFont(const QFont& font);
-  // Whether the text is coloured as XML: any text set of a few megabytes at most.
+  // Whether the text is coloured as XML: any text of a few megabytes at most, from the
+  // first text set or startColouring() on. Giving every style its font and colours is
+  // start-up time, so the window starts the colouring once it is on the screen.
   bool isColoured() const;
+  void startColouring();
 
   // The bytes the parser and Save as get: a view of the document itself for UTF-8,
   // else the text encoded back. Throws rawtext::UnencodableText rather than lose a character.
@@ -87,6 +90,7 @@ class RawTextEditor : public QsciScintilla {
   void useStyledDocument(bool styled);
   rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
   bool marksDefined_ = false;
+  bool colouringStarted_ = false;
   XmlLexer* xmlLexer_ = nullptr;  // a child of the editor
   void* ownDocument_ = nullptr;    // while a document without styles is shown
 };

@@ -261,7 +261,7 @@ class TestFields : public QObject {
 
   void theEditorColoursXmlInItsOwnFont() {
     tarq::gui::RawTextEditor* memo = form->Memo1;
-    QVERIFY(memo->isColoured());
+    QTRY_VERIFY(memo->isColoured());  // from once the window is on the screen
     QCOMPARE(memo->width(), 305);
     QCOMPARE(memo->wrapMode(), Sci::WrapWord);
     const QFont font = memo->font();

@@ -33,6 +33,10 @@ class TestIdentity : public QObject {
 
   void iconHasEverySizeItIsDrawnFor() {
     QFETCH(int, size);
+    // The large picture joins the small one once a window is on the screen.
+    auto form = showActiveForm();
+    QVERIFY(form);
+    QTRY_COMPARE(QApplication::windowIcon().availableSizes().size(), 2);
     const QIcon icon = QApplication::windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
     // A picture, not an empty image: the middle of the label is opaque, the corner is not.
