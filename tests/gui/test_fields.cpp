@@ -114,7 +114,9 @@ class TestFields : public QObject {
         if (a->text() == choose && a->isEnabled()) chosen = a;
       }
       if (chosen) {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        // Chosen by its mnemonic, as from the keyboard: a click so soon after the menu
+        // opened is not taken on every Qt release.
+        QTest::keyClick(menu, choose.at(choose.indexOf(u'&') + 1).toLower().toLatin1());
       } else {
         menu->close();
       }
