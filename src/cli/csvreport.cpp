@@ -8,8 +8,10 @@ namespace tarq::cli {
 namespace {
 
 void writeCell(BufferedOutput& out, std::string_view text) {
-  const std::string utf8 = rawtext::wellFormedUtf8(text);
-  if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
+  std::string repaired;  // made only for a text that is not well-formed UTF-8
+  std::string_view utf8 = text;
+  if (rawtext::firstInvalidUtf8(text) != text.size()) utf8 = repaired = rawtext::wellFormedUtf8(text);
+  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
     out.write(utf8);
     return;
   }
@@ -37,13 +39,7 @@ void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& t
     out.Put(',');
     if (const TextPosition at = tree.position(i); at.line > 0) out.write(std::to_string(at.line));
     out.Put(',');
-    std::string findings;
-    const auto [first, last] = tree.findingsOf(i);
-    for (std::size_t k = first; k < last; ++k) {
-      if (!findings.empty()) findings += "; ";
-      findings += tree.findingText(tree.findings()[k]);
-    }
-    writeCell(out, findings);
+    writeCell(out, tree.fieldFindingsText(i, "; "));
     out.write("\r\n");
   }
 }

@@ -95,8 +95,8 @@ class FailureReport {
 // Text form.
 bool dumpAsText(const Options& options) {
   BufferedOutput out(stdout);
-  FailureReport toStderr(options.files.size() > 1);
   const bool several = options.files.size() > 1;
+  FailureReport toStderr(several);
   bool allParsed = true;
   bool firstBlock = true;
   for (const char* file : options.files) {

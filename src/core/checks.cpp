@@ -147,4 +147,14 @@ std::string LabelTree::findingText(const Finding& finding) const {
   return text;
 }
 
+std::string LabelTree::fieldFindingsText(std::size_t field, std::string_view separator) const {
+  std::string text;
+  const auto [first, last] = findingsOf(field);
+  for (std::size_t k = first; k < last; ++k) {
+    if (k != first) text += separator;
+    appendFindingText(text, findings_[k]);
+  }
+  return text;
+}
+
 }  // namespace tarq

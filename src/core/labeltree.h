@@ -65,6 +65,8 @@ class LabelTree {
   // A finding in plain words.
   std::string findingText(const Finding& finding) const;
   void appendFindingText(std::string& out, const Finding& finding) const;
+  // The texts of a field's findings, in order, joined by `separator`; empty when it has none.
+  std::string fieldFindingsText(std::size_t field, std::string_view separator) const;
 
  private:
   friend LabelTree buildLabelTree(const XmlDocument&, const std::function<void(const std::string&)>&);

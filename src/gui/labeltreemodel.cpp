@@ -101,13 +101,6 @@ QString LabelTreeModel::caption(quintptr id) const {
   return {};
 }
 
-QStringList LabelTreeModel::findingTexts(std::size_t field) const {
-  QStringList texts;
-  const auto [first, last] = tree_.findingsOf(field);
-  for (std::size_t f = first; f < last; ++f) texts << QString::fromStdString(tree_.findingText(tree_.findings()[f]));
-  return texts;
-}
-
 QVariant LabelTreeModel::findingsData(quintptr id, int role) const {
   if (levelOf(id) != Level::Field) return {};
   const std::size_t field = fieldOf(id);
@@ -117,7 +110,7 @@ QVariant LabelTreeModel::findingsData(quintptr id, int role) const {
     if (warningIcon_.isNull()) warningIcon_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     return warningIcon_;
   }
-  const QString text = findingTexts(field).join(u'\n');
+  const QString text = QString::fromStdString(tree_.fieldFindingsText(field, "\n"));
   // The tool tip is rich text made from the plain text, so a value quoted in a finding is
   // never taken for markup.
   return role == Qt::ToolTipRole ? Qt::convertFromPlainText(text) : text;
@@ -175,7 +168,7 @@ QString LabelTreeModel::tableText() const {
     out += u'\t';
     appendCell(out, fromUtf8(tree_.valueCaption(i)));
     out += u'\t';
-    appendCell(out, findingTexts(i).join(QStringLiteral("; ")));
+    appendCell(out, QString::fromStdString(tree_.fieldFindingsText(i, "; ")));
     out += u'\n';
   }
   return out;

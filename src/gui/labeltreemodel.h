@@ -3,7 +3,6 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QIcon>
-#include <QStringList>
 
 #include "core/labeltree.h"
 
@@ -54,7 +53,6 @@ class LabelTreeModel : public QAbstractItemModel {
   Level levelOf(quintptr id) const;
   std::size_t fieldOf(quintptr id) const;
   QString caption(quintptr id) const;
-  QStringList findingTexts(std::size_t field) const;
   QVariant findingsData(quintptr id, int role) const;
 
   LabelTree tree_;

@@ -220,8 +220,7 @@ void RawTextEditor::markFindings(const LabelTree& tree) {
   std::vector<int> lines;
   if (SendScintilla(SCI_GETLENGTH) <= kMarkedTextLimit) {
     for (const Finding& finding : tree.findings()) {
-      const int line = int(tree.position(finding.field).line) - 1;
-      if (line >= 0 && (lines.empty() || line != lines.back())) lines.push_back(line);
+      if (const int line = int(tree.position(finding.field).line) - 1; line >= 0) lines.push_back(line);
     }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());

@@ -32,7 +32,14 @@ struct Case {
   std::string_view text;
   std::string_view classes;
   Syntax ends;
+  Syntax from = Syntax::Text;
 };
+
+void expectClasses(const Case& c) {
+  Syntax ends = Syntax::Text;
+  EXPECT_EQ(classesOf(c.text, c.from, &ends), c.classes) << c.text;
+  EXPECT_EQ(ends, c.ends) << c.text;
+}
 
 TEST(Syntax, ClassifiesEveryKindOfMarkup) {
   const Case cases[] = {
@@ -58,27 +65,18 @@ TEST(Syntax, ClassifiesEveryKindOfMarkup) {
       {"<!ENTITY e 'a", "eeeeeeeeeeehh", Syntax::DeclarationSingleQuoted},
       {"", "", Syntax::Text},
   };
-  for (const Case& c : cases) {
-    Syntax ends = Syntax::Text;
-    EXPECT_EQ(classesOf(c.text, Syntax::Text, &ends), c.classes) << c.text;
-    EXPECT_EQ(ends, c.ends) << c.text;
-  }
+  for (const Case& c : cases) expectClasses(c);
 }
 
 TEST(Syntax, GoesOnInTheConstructItStartsIn) {
   const Case cases[] = {
-      {"still --> <a>", "ccccccccctggg", Syntax::Text},
-      {"x]]>y", "kkkkt", Syntax::Text},
-      {"x?>y", "pppt", Syntax::Text},
-      {" b=\"c\">t", "gggaaagt", Syntax::Text},
-      {"v\">", "aag", Syntax::Text},
+      {"still --> <a>", "ccccccccctggg", Syntax::Text, Syntax::Comment},
+      {"x]]>y", "kkkkt", Syntax::Text, Syntax::CData},
+      {"x?>y", "pppt", Syntax::Text, Syntax::Instruction},
+      {" b=\"c\">t", "gggaaagt", Syntax::Text, Syntax::Tag},
+      {"v\">", "aag", Syntax::Text, Syntax::DoubleQuoted},
   };
-  const Syntax from[] = {Syntax::Comment, Syntax::CData, Syntax::Instruction, Syntax::Tag, Syntax::DoubleQuoted};
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    Syntax ends = Syntax::Text;
-    EXPECT_EQ(classesOf(cases[i].text, from[i], &ends), cases[i].classes) << cases[i].text;
-    EXPECT_EQ(ends, cases[i].ends) << cases[i].text;
-  }
+  for (const Case& c : cases) expectClasses(c);
 }
 
 // Where each line starts: after LF, after CR LF, after a lone CR.
