@@ -31,6 +31,9 @@ void onSignal(int) {
 void tarq::app::quitOnTerminationSignals() {
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, wakeUp) != 0) return;
   for (int fd : wakeUp) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  // A handler must never wait: once the event loop has bytes enough to wake up, more signals
+  // before it reads them are dropped, not queued behind a full buffer.
+  ::fcntl(wakeUp[0], F_SETFL, ::fcntl(wakeUp[0], F_GETFL) | O_NONBLOCK);
   auto* notifier = new QSocketNotifier(wakeUp[1], QSocketNotifier::Read, qApp);
   QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
     char byte = 0;

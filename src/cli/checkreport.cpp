@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "cli/textreport.h"
+#include "core/checks.h"
+
 namespace tarq::cli {
 namespace {
 
@@ -18,22 +21,22 @@ void writeOneLine(BufferedOutput& out, std::string_view text) {
 
 }  // namespace
 
-bool writeCheck(BufferedOutput& out, std::string_view file, const RecordResult& result) {
+bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord& result) {
   if (!result.parsed()) {
-    out.write(file);
-    if (result.line > 0) {
+    writeEscaped(out, file);
+    if (result.failure->line > 0) {
       out.Put(':');
-      out.write(std::to_string(result.line));
+      out.write(std::to_string(result.failure->line));
     }
     out.write(": error: ");
-    writeOneLine(out, result.reason);
+    writeOneLine(out, result.failure->reason);
     out.Put('\n');
     return false;
   }
   const LabelTree& tree = result.tree;
   for (const Finding& finding : tree.findings()) {
     const TextPosition at = tree.position(finding.field);
-    out.write(file);
+    writeEscaped(out, file);
     if (at.line > 0) {
       out.Put(':');
       out.write(std::to_string(at.line));
@@ -41,7 +44,7 @@ bool writeCheck(BufferedOutput& out, std::string_view file, const RecordResult& 
       out.write(std::to_string(at.column));
     }
     out.write(": warning: ");
-    writeOneLine(out, tree.findingText(finding));
+    writeOneLine(out, findingText(tree, finding));
     out.write(" [");
     out.write(checkName(finding.check));
     out.write("]\n");

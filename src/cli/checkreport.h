@@ -13,6 +13,6 @@ namespace tarq::cli {
 // or, for a record that does not parse, its reason on one line:
 //   FILE:LINE: error: REASON        (FILE: error: REASON when no line is known)
 // Returns whether the record parsed without findings.
-bool writeCheck(BufferedOutput& out, std::string_view file, const RecordResult& result);
+bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord& result);
 
 }  // namespace tarq::cli

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "rawtext/encoding.h"
+#include "core/checks.h"
+#include "rawtext/unicode.h"
 
 namespace tarq::cli {
 namespace {
@@ -39,7 +40,7 @@ void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& t
     out.Put(',');
     if (const TextPosition at = tree.position(i); at.line > 0) out.write(std::to_string(at.line));
     out.Put(',');
-    writeCell(out, tree.fieldFindingsText(i, "; "));
+    writeCell(out, fieldFindingsText(tree, i, "; "));
     out.write("\r\n");
   }
 }

@@ -4,7 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "rawtext/encoding.h"
+#include "core/checks.h"
+#include "rawtext/unicode.h"
 
 namespace tarq::cli {
 namespace {
@@ -121,7 +122,7 @@ void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
     out_.write(checkName(finding.check));
     out_.write(R"(","text":)");
     text.clear();
-    tree.appendFindingText(text, finding);
+    appendFindingText(text, tree, finding);
     writeString(out_, text);
     out_.Put('}');
   }

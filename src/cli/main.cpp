@@ -26,10 +26,12 @@
 namespace {
 
 using namespace tarq::cli;
+using tarq::DecodedRecord;
+
+constexpr const char* kUsageLine = "Usage: tarq-label-dump [--json | --csv | --check] FILE...\n";
 
 // Kept in step with man/tarq-label-dump.1.in (a test compares their options).
 constexpr const char* kUsage =
-    "Usage: tarq-label-dump [--json | --csv | --check] FILE...\n"
     "Prints the label tree of each XML record FILE as the window shows it after File > Open;\n"
     "FILE \"-\" reads standard input. Options may come before or after the files.\n"
     "\n"
@@ -55,10 +57,8 @@ struct Options {
 };
 
 int usageError(const std::string& problem) {
-  std::fprintf(stderr,
-               "tarq-label-dump: %s\nUsage: tarq-label-dump [--json | --csv | --check] FILE...\n"
-               "Try \"tarq-label-dump --help\" for more information.\n",
-               problem.c_str());
+  std::fprintf(stderr, "tarq-label-dump: %s\n%sTry \"tarq-label-dump --help\" for more information.\n",
+               problem.c_str(), kUsageLine);
   return kUsageError;
 }
 
@@ -101,10 +101,10 @@ bool dumpAsText(const Options& options) {
   bool firstBlock = true;
   for (const char* file : options.files) {
     const std::string name = displayName(file);
-    const RecordResult result = parseRecord(file, [&](const std::string& message) { toStderr(name, message); });
+    const DecodedRecord result = parseRecord(file);
     if (!result.parsed()) {
       allParsed = false;
-      toStderr(name, result.failure);
+      toStderr(name, result.failure->message);
       continue;
     }
     if (several) {
@@ -120,20 +120,19 @@ bool dumpAsText(const Options& options) {
   return allParsed && out.good();
 }
 
-// JSON form: one line per file on standard output, failures included; the walk's messages for
-// single fields do not change the result and are left out.
+// JSON form: one line per file on standard output, failures included.
 bool dumpAsJson(const Options& options) {
   BufferedOutput out(stdout);
   JsonReport report(out);
   bool allParsed = true;
   for (const char* file : options.files) {
     const std::string name = displayName(file);
-    const RecordResult result = parseRecord(file, nullptr);
+    const DecodedRecord result = parseRecord(file);
     if (result.parsed()) {
       report.writeTree(name, result.tree);
     } else {
       allParsed = false;
-      report.writeFailure(name, result.failure);
+      report.writeFailure(name, result.failure->message);
     }
     out.send();
   }
@@ -148,13 +147,13 @@ bool dumpAsCsv(const Options& options) {
   bool allParsed = true;
   for (const char* file : options.files) {
     const std::string name = displayName(file);
-    const RecordResult result = parseRecord(file, nullptr);
+    const DecodedRecord result = parseRecord(file);
     if (result.parsed()) {
       writeCsvRows(out, name, result.tree);
       out.send();
     } else {
       allParsed = false;
-      toStderr(name, result.failure);
+      toStderr(name, result.failure->message);
     }
   }
   return allParsed && out.good();
@@ -165,7 +164,7 @@ bool dumpAsCheck(const Options& options) {
   BufferedOutput out(stdout);
   bool allClean = true;
   for (const char* file : options.files) {
-    allClean = writeCheck(out, displayName(file), parseRecord(file, nullptr)) && allClean;
+    allClean = writeCheck(out, displayName(file), parseRecord(file)) && allClean;
     out.send();
   }
   return allClean && out.good();
@@ -196,6 +195,7 @@ int main(int argc, char** argv) {
         return usageError("--json, --csv and --check do not go together");
       options.form = form;
     } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsageLine, stdout);
       std::fputs(kUsage, stdout);
       return std::fflush(stdout) == 0 ? kAllParsed : kSomeFailed;
     } else if (arg == "--version") {

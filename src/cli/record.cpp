@@ -3,30 +3,21 @@
 #include <QFile>
 
 #include <cstring>
-#include <exception>
 
-#include "core/record.h"
 #include "files/fileio.h"
 
 namespace tarq::cli {
 
-RecordResult parseRecord(const char* argument, const std::function<void(const std::string&)>& reportFailure) {
-  RecordResult result;
+DecodedRecord parseRecord(const char* argument) {
+  rawtext::EditorText text;
   try {
-    const rawtext::EditorText text = std::strcmp(argument, "-") == 0
-                                         ? files::loadStandardInputText()
-                                         : files::loadEditorText(QFile::decodeName(argument));
-    XmlDocument document;
-    result.tree = decodeRecord(document, {text.utf8, text.encoding}, reportFailure);
-  } catch (const XmlParseError& e) {
-    result.failure = withClosingFullStop(failureMessage(e));
-    result.reason = e.reason();
-    result.line = e.line();
-  } catch (const std::exception& e) {
-    result.failure = withClosingFullStop(failureMessage(e));
-    result.reason = e.what();
+    text = std::strcmp(argument, "-") == 0 ? files::loadStandardInputText()
+                                           : files::loadEditorText(QFile::decodeName(argument));
+  } catch (...) {
+    return {LabelTree(), failureOf(std::current_exception())};
   }
-  return result;
+  XmlDocument document;
+  return decodeRecord(document, {text.utf8, text.encoding});
 }
 
 }  // namespace tarq::cli

@@ -1,10 +1,9 @@
-// The checks of a record: what a person at the desk would otherwise look for row by row.
 #include <algorithm>
 #include <string>
 
+#include "core/checks.h"
+
 #include "core/fielddictionary.h"
-#include "core/labeltree.h"
-#include "core/locate.h"
 #include "core/messages.h"
 
 namespace tarq {
@@ -13,8 +12,6 @@ namespace {
 constexpr std::uint32_t kUnset = 0xFFFFFFFF;
 constexpr std::uint32_t kNotLookedUp = 0xFFFFFFFE;
 constexpr std::size_t kSnippetCharacters = 20;
-
-bool mustBeBlank(std::string_view description) { return description.find("Must be blank") != std::string_view::npos; }
 
 // The start of a text on one line, without the white space around it: line breaks and tabs
 // inside become spaces.
@@ -47,30 +44,26 @@ std::string_view checkName(Finding::Check check) {
   return "";
 }
 
-void checkRecord(LabelTree& tree, std::string_view editorText) {
-  tree.positions_.clear();
-  tree.findings_.clear();
-  tree.suggestions_.clear();
-  if (!tree.content_) return;
-  const XmlContent& content = *tree.content_;
-  tree.positions_ = locateChildren(editorText, content.childCount());
-  std::vector<std::uint32_t> firstOfName(content.nameCount());
-  std::vector<std::uint32_t> suggestionOfName(content.nameCount(), kNotLookedUp);
+Findings checkRecord(const LabelTree& tree) {
+  Findings findings;
+  if (tree.isEmpty()) return findings;
+  std::vector<std::uint32_t> firstOfName(tree.nameCount());
+  std::vector<std::uint32_t> suggestionOfName(tree.nameCount(), kNotLookedUp);
   // Runs every check, handing each finding to `add(field, check, detail)`.
   const auto check = [&](const auto& add) {
     std::fill(firstOfName.begin(), firstOfName.end(), kUnset);
     for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
       const NodeKind kind = tree.fieldKind(i);
-      const std::string_view description = tree.fieldDescription(i);
-      if (mustBeBlank(description) && tree.valueKind(i) != ValueKind::Blank) add(i, Finding::Check::MustBeBlank, 0);
+      const FieldEntry* entry = tree.fieldEntry(i);
+      if (entry && entry->mustBeBlank && tree.valueKind(i) != ValueKind::Blank) add(i, Finding::Check::MustBeBlank, 0);
       if (kind == NodeKind::Element) {
-        const std::uint32_t name = content.nameId(tree.fields_[i].child);
-        if (description == DescribeField("")) {  // "Not Defined"
+        const std::uint32_t name = tree.fieldNameId(i);
+        if (entry == nullptr) {
           if (suggestionOfName[name] == kNotLookedUp) {
             const std::string_view likely = likelyCode(tree.fieldName(i));
             suggestionOfName[name] = likely.empty() ? Finding::kNoSuggestion
-                                                    : static_cast<std::uint32_t>(tree.suggestions_.size());
-            if (!likely.empty()) tree.suggestions_.push_back(likely);
+                                                    : static_cast<std::uint32_t>(findings.suggestions.size());
+            if (!likely.empty()) findings.suggestions.push_back(likely);
           }
           add(i, Finding::Check::UnknownCode, suggestionOfName[name]);
         }
@@ -89,36 +82,29 @@ void checkRecord(LabelTree& tree, std::string_view editorText) {
   // of them would leave their earlier copies behind in the window's memory.
   std::size_t count = 0;
   check([&](std::size_t, Finding::Check, std::uint32_t) { ++count; });
-  tree.findings_.reserve(count);
+  findings.list.reserve(count);
   check([&](std::size_t field, Finding::Check kind, std::uint32_t detail) {
-    tree.findings_.push_back(Finding{static_cast<std::uint32_t>(field), kind, detail});
+    findings.list.push_back(Finding{static_cast<std::uint32_t>(field), kind, detail});
   });
+  return findings;
 }
 
-std::pair<std::size_t, std::size_t> LabelTree::findingsOf(std::size_t field) const {
-  const auto byField = [](const Finding& f, std::size_t i) { return f.field < i; };
-  const auto first = std::lower_bound(findings_.begin(), findings_.end(), field, byField);
-  auto last = first;
-  while (last != findings_.end() && last->field == field) ++last;
-  return {static_cast<std::size_t>(first - findings_.begin()), static_cast<std::size_t>(last - findings_.begin())};
-}
-
-void LabelTree::appendFindingText(std::string& out, const Finding& finding) const {
-  out += fieldName(finding.field);
+void appendFindingText(std::string& out, const LabelTree& tree, const Finding& finding) {
+  out += tree.fieldName(finding.field);
   switch (finding.check) {
     case Finding::Check::MustBeBlank:
       out += " must be blank but holds ";
-      if (valueKind(finding.field) == ValueKind::Markup) {
+      if (tree.valueKind(finding.field) == ValueKind::Markup) {
         out += "markup";
       } else {
-        appendSnippet(out, valueText(finding.field));
+        appendSnippet(out, tree.valueText(finding.field));
       }
       return;
     case Finding::Check::UnknownCode:
       out += " is not a known code";
       if (finding.detail == Finding::kNoSuggestion) return;
       out += "; did you mean ";
-      out += suggestions_[finding.detail];
+      out += tree.suggestion(finding.detail);
       out += '?';
       return;
     case Finding::Check::Structure:
@@ -126,33 +112,33 @@ void LabelTree::appendFindingText(std::string& out, const Finding& finding) cons
       return;
     case Finding::Check::DuplicateCode: {
       out += " is given again";
-      const TextPosition first = position(finding.detail);
+      const TextPosition first = tree.position(finding.detail);
       if (first.line == 0) return;
       out += "; the first one is on line ";
       out += std::to_string(first.line);
       return;
     }
     case Finding::Check::StrayText:
-      out.resize(out.size() - fieldName(finding.field).size());  // the name is "#text" or "#cdata-section"
-      out += fieldKind(finding.field) == NodeKind::CData ? "A CDATA section" : "Text";
+      out.resize(out.size() - tree.fieldName(finding.field).size());  // the name is "#text" or "#cdata-section"
+      out += tree.fieldKind(finding.field) == NodeKind::CData ? "A CDATA section" : "Text";
       out += " directly in the record: ";
-      appendSnippet(out, valueText(finding.field));
+      appendSnippet(out, tree.valueText(finding.field));
       return;
   }
 }
 
-std::string LabelTree::findingText(const Finding& finding) const {
+std::string findingText(const LabelTree& tree, const Finding& finding) {
   std::string text;
-  appendFindingText(text, finding);
+  appendFindingText(text, tree, finding);
   return text;
 }
 
-std::string LabelTree::fieldFindingsText(std::size_t field, std::string_view separator) const {
+std::string fieldFindingsText(const LabelTree& tree, std::size_t field, std::string_view separator) {
   std::string text;
-  const auto [first, last] = findingsOf(field);
+  const auto [first, last] = tree.findingsOf(field);
   for (std::size_t k = first; k < last; ++k) {
     if (k != first) text += separator;
-    appendFindingText(text, findings_[k]);
+    appendFindingText(text, tree, tree.findings()[k]);
   }
   return text;
 }

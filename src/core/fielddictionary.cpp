@@ -6,7 +6,8 @@
 namespace tarq {
 namespace {
 
-using Entry = std::pair<std::string_view, std::string_view>;
+using Entry = FieldEntry;
+constexpr bool kBlank = true;  // the field must be left empty
 
 // The whole knowledge of the label format: two named fields and the C1, C2 and C3 groups.
 constexpr std::array<Entry, 49> kFields{{
@@ -39,7 +40,7 @@ constexpr std::array<Entry, 49> kFields{{
     {"C209", "Nominal Length"},
     {"C210", "Certificate Number"},
     {"C211", "New or Reconditioned"},
-    {"C212", "Extended Codes - Must be blank"},
+    {"C212", "Extended Codes - Must be blank", kBlank},
     {"C213", "Seal Type"},
     {"C214", "Grease Type"},
     {"C215", "Cage Type"},
@@ -53,10 +54,10 @@ constexpr std::array<Entry, 49> kFields{{
     {"C308", "Serial Number / Heat"},
     {"C309", "AAR Type"},
     {"C310", "Grade"},
-    {"C311", "Must be blank"},
-    {"C312", "Must be blank"},
+    {"C311", "Must be blank", kBlank},
+    {"C312", "Must be blank", kBlank},
     {"C313", "Body Design"},
-    {"C314", "Axle Plating - Must be blank"},
+    {"C314", "Axle Plating - Must be blank", kBlank},
     {"C315", "Extended Codes"},
     {"C316", "Internal Extended Codes"},
 }};
@@ -74,13 +75,13 @@ std::string_view trimmed(std::string_view s) {
 }
 
 // The arithmetic lookup below relies on the table's order.
-static_assert(kFields[2].first == "C103" && kFields[19].first == "C120");
-static_assert(kFields[20].first == "C203" && kFields[34].first == "C217");
-static_assert(kFields[35].first == "C303" && kFields[48].first == "C316");
+static_assert(kFields[2].code == "C103" && kFields[19].code == "C120");
+static_assert(kFields[20].code == "C203" && kFields[34].code == "C217");
+static_assert(kFields[35].code == "C303" && kFields[48].code == "C316");
 
 }  // namespace
 
-std::string_view DescribeField(std::string_view code) {
+const FieldEntry* lookupField(std::string_view code) {
   // The group prefixes only decide which entries are compared; every match is an
   // exact whole-string equality, so a single exact lookup gives the same answer. The
   // numbered codes are found by arithmetic: C103..C120, C203..C217, C303..C316 follow
@@ -91,12 +92,17 @@ std::string_view DescribeField(std::string_view code) {
     constexpr int kLast[] = {20, 17, 16};
     constexpr int kFirstIndex[] = {2, 20, 35};
     const int group = key[1] - '1';
-    if (number >= 3 && number <= kLast[group]) return kFields[std::size_t(kFirstIndex[group] + number - 3)].second;
-    return kNotDefined;
+    if (number >= 3 && number <= kLast[group]) return &kFields[std::size_t(kFirstIndex[group] + number - 3)];
+    return nullptr;
   }
-  if (key == kFields[0].first) return kFields[0].second;
-  if (key == kFields[1].first) return kFields[1].second;
-  return kNotDefined;
+  if (key == kFields[0].code) return &kFields[0];
+  if (key == kFields[1].code) return &kFields[1];
+  return nullptr;
+}
+
+std::string_view DescribeField(std::string_view code) {
+  const FieldEntry* entry = lookupField(code);
+  return entry ? entry->description : kNotDefined;
 }
 
 namespace {
@@ -153,12 +159,12 @@ bool oneEditApart(std::string_view a, std::string_view b) {
 std::string_view likelyCode(std::string_view code) {
   const std::string_view key = trimmed(code);
   for (const Entry& e : kFields) {
-    if (equalIgnoringCase(key, e.first)) return e.first;
+    if (equalIgnoringCase(key, e.code)) return e.code;
   }
   if (const std::size_t colon = key.rfind(':'); colon != std::string_view::npos) {
     const std::string_view local = key.substr(colon + 1);
     for (const Entry& e : kFields) {
-      if (equalIgnoringCase(local, e.first)) return e.first;
+      if (equalIgnoringCase(local, e.code)) return e.code;
     }
   }
   // A look-alike character first ("C1O3" is C103, though C113 is as near), then any one edit.
@@ -166,10 +172,10 @@ std::string_view likelyCode(std::string_view code) {
     std::string_view found;
     bool ambiguous = false;
     for (const Entry& e : kFields) {
-      if (!near(key, e.first)) continue;
+      if (!near(key, e.code)) continue;
       ambiguous = !found.empty();
       if (ambiguous) break;
-      found = e.first;
+      found = e.code;
     }
     if (ambiguous) return {};  // two near codes: no telling which was meant
     if (!found.empty()) return found;

@@ -1,15 +1,28 @@
 #include "core/labeltree.h"
 
-#include <exception>
-
-#include "core/fielddictionary.h"
-#include "core/xmldocument.h"
+#include <algorithm>
 
 namespace tarq {
+
+LabelTree::LabelTree(const XmlDocument& document) : content_(document.content()) {
+  if (!content_) return;
+  const XmlContent& content = *content_;
+  entries_.resize(content.nameCount());
+  for (std::uint32_t id = 0; id < entries_.size(); ++id) entries_[id] = lookupField(content.nameOfId(id));
+  const std::size_t children = content.childCount();
+  fields_.reserve(children);
+  for (std::size_t i = 0; i < children; ++i)
+    fields_.push_back(Field{static_cast<std::uint32_t>(i), content.value(i).kind});
+}
 
 std::string_view LabelTree::rootCaption() const { return content_ ? content_->rootName() : std::string_view(); }
 
 std::string_view LabelTree::fieldName(std::size_t i) const { return content_->name(fields_[i].child); }
+
+std::string_view LabelTree::fieldDescription(std::size_t i) const {
+  const FieldEntry* entry = fieldEntry(i);
+  return entry ? entry->description : DescribeField({});
+}
 
 std::string LabelTree::fieldCaption(std::size_t i) const {
   const std::string_view name = fieldName(i);
@@ -38,31 +51,13 @@ std::string_view LabelTree::valueCaption(std::size_t i) const {
   return content_->value(fields_[i].child).text;
 }
 
-LabelTree buildLabelTree(const XmlDocument& document, const std::function<void(const std::string&)>& reportFailure) {
-  LabelTree tree;
-  tree.content_ = document.content();
-  if (!tree.content_) return tree;
-  const XmlContent& content = *tree.content_;
-  const std::size_t children = content.childCount();
-  tree.fields_.reserve(children);
-  tree.descriptions_.resize(content.nameCount());  // a null view: not looked up yet
-  for (std::size_t i = 0; i < children; ++i) {
-    try {
-      std::string_view& description = tree.descriptions_[content.nameId(i)];
-      if (description.data() == nullptr) description = DescribeField(content.name(i));
-      LabelTree::Field& field =
-          tree.fields_.emplace_back(LabelTree::Field{static_cast<std::uint32_t>(i), ValueKind::Markup});
-      try {  // the value step is guarded on its own: a value that cannot be read is "ERROR"
-        field.kind = content.value(i).kind;
-      } catch (...) {
-        field.kind = ValueKind::Markup;
-      }
-      ++tree.count_;
-    } catch (const std::exception& e) {
-      if (reportFailure) reportFailure(e.what());
-    }
-  }
-  return tree;
+std::pair<std::size_t, std::size_t> LabelTree::findingsOf(std::size_t field) const {
+  const std::vector<Finding>& list = findings_.list;
+  const auto byField = [](const Finding& f, std::size_t i) { return f.field < i; };
+  const auto first = std::lower_bound(list.begin(), list.end(), field, byField);
+  auto last = first;
+  while (last != list.end() && last->field == field) ++last;
+  return {static_cast<std::size_t>(first - list.begin()), static_cast<std::size_t>(last - list.begin())};
 }
 
 }  // namespace tarq

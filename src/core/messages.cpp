@@ -1,28 +1,16 @@
 #include "core/messages.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "core/xmldocument.h"
+#include "rawtext/unicode.h"
 
 namespace tarq {
-namespace {
-
-// Length of the UTF-8 sequence starting at s[i], or 1 for a stray byte.
-std::size_t sequenceLength(std::string_view s, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-  if (i + n > s.size()) return 1;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-  }
-  return n;
-}
-
-}  // namespace
 
 std::string_view firstCharacters(std::string_view utf8, std::size_t count) {
   std::size_t i = 0;
-  for (std::size_t n = 0; n < count && i < utf8.size(); ++n) i += sequenceLength(utf8, i);
+  for (std::size_t n = 0; n < count && i < utf8.size(); ++n)
+    i += std::max<std::size_t>(rawtext::utf8SequenceLength(utf8, i), 1);
   return utf8.substr(0, i);
 }
 

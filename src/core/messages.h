@@ -7,6 +7,9 @@ namespace tarq {
 
 class XmlParseError;
 
+// What a failure says that is no std::exception, and so carries no text of its own.
+inline constexpr char kUnknownFailure[] = "The command failed for a reason the program cannot tell";
+
 // The notice for an empty text: there is nothing to parse.
 inline constexpr char kNothingToParse[] = "Please load a file to parse.";
 
@@ -14,7 +17,7 @@ inline constexpr char kNothingToParse[] = "Please load a file to parse.";
 // characters of the offending line, each on its own line (CR LF).
 std::string parseFailureMessage(const XmlParseError& error);
 
-// The first `count` characters of a UTF-8 text (a byte that starts no valid sequence
+// The first `count` characters of a UTF-8 text (a byte that starts no well-formed sequence
 // counts as one character).
 std::string_view firstCharacters(std::string_view utf8, std::size_t count);
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "rawtext/encoding.h"
+#include "rawtext/unicode.h"
 
 namespace tarq {
 namespace {
@@ -13,8 +13,6 @@ namespace {
 int lineOfOffset(std::string_view bytes, std::size_t offset) {
   return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
-
-bool windows1252Undefined(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
 
 }  // namespace
 
@@ -47,11 +45,11 @@ std::optional<ByteAt> firstUndecodableByte(std::string_view bytes, const rawtext
   if (encoding.unitSize != 1) return std::nullopt;
   const auto undecodable = [&](char c) {
     const auto b = static_cast<unsigned char>(c);
-    switch (encoding.charset) {
-      case rawtext::Charset::Ascii:
+    switch (encoding.encoding) {
+      case rawtext::Encoding::Ascii:
         return b >= 0x80;
-      case rawtext::Charset::Windows1252:
-        return windows1252Undefined(b);
+      case rawtext::Encoding::SingleByte:
+        return rawtext::isUndefinedInWindows1252(b);
       default:
         return false;
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "rawtext/declaration.h"
+#include "rawtext/detect.h"
 
 namespace tarq {
 

@@ -1,24 +1,70 @@
 #include "core/record.h"
 
+#include <stdexcept>
+
+#include "core/checks.h"
+#include "core/locate.h"
+#include "core/messages.h"
 #include "rawtext/editortext.h"
 
 namespace tarq {
+namespace {
 
-LabelTree decodeRecord(XmlDocument& document, RecordText text, const FieldFailureReport& report) {
+// An empty text: there is nothing to parse.
+struct NothingToParse {};
+
+Failure failureOfWhat(std::string what) {
+  Failure failure;
+  failure.reason = what;
+  failure.message = withClosingFullStop(std::move(what));
+  return failure;
+}
+
+LabelTree decode(XmlDocument& document, RecordText text) {
   if (text.utf8.empty()) throw NothingToParse();
   if (text.encoding == rawtext::Encoding::Utf8) {
     document.loadFromBytes(text.utf8);  // the editor's own bytes, no copy
   } else {
     document.loadFromBytes(rawtext::toRawBytes(text.utf8, text.encoding));
   }
-  LabelTree tree = buildLabelTree(document, report);
-  checkRecord(tree, text.utf8);
+  LabelTree tree(document);
+  tree.setPositions(locateChildren(text.utf8, tree.fieldCount()));
+  tree.setFindings(checkRecord(tree));
   return tree;
 }
 
-std::string failureMessage(const std::exception& failure) {
-  if (const auto* parse = dynamic_cast<const XmlParseError*>(&failure)) return parseFailureMessage(*parse);
-  return failure.what();
+}  // namespace
+
+Failure failureOf(std::exception_ptr thrown) {
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const Failure& failure) {
+    return failure;
+  } catch (const NothingToParse&) {
+    Failure failure = failureOfWhat(kNothingToParse);
+    failure.kind = Failure::Kind::NothingToParse;
+    return failure;
+  } catch (const XmlParseError& e) {
+    Failure failure;
+    failure.kind = Failure::Kind::NotWellFormed;
+    failure.reason = e.reason();
+    failure.line = e.line();
+    failure.column = e.column();
+    failure.message = withClosingFullStop(parseFailureMessage(e));
+    return failure;
+  } catch (const std::exception& e) {
+    return failureOfWhat(e.what());
+  } catch (...) {
+    return failureOfWhat(kUnknownFailure);
+  }
+}
+
+DecodedRecord decodeRecord(XmlDocument& document, RecordText text) {
+  try {
+    return {decode(document, text), std::nullopt};
+  } catch (...) {
+    return {LabelTree(), failureOf(std::current_exception())};
+  }
 }
 
 }  // namespace tarq

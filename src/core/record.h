@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <stdexcept>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/labeltree.h"
-#include "core/messages.h"
 #include "rawtext/encoding.h"
 
 namespace tarq {
@@ -18,25 +17,36 @@ struct RecordText {
   rawtext::Encoding encoding = rawtext::Encoding::Utf8;
 };
 
-// An empty text: there is nothing to parse.
-class NothingToParse : public std::runtime_error {
- public:
-  NothingToParse() : std::runtime_error(kNothingToParse) {}
+// Why a record, or a command on one, came to nothing: what every front end shows.
+struct Failure {
+  enum class Kind {
+    NothingToParse,  // an empty text: a notice, not an error
+    NotWellFormed,   // the parser's reason, with its line and the start of that line
+    Other,           // a character the encoding cannot hold, a file that cannot be read...
+  };
+  Kind kind = Kind::Other;
+  std::string reason;   // in plain words, without the line
+  int line = 0;         // 1-based, where the failure names one
+  int column = 0;       // 1-based, in characters, where the parser names one
+  std::string message;  // the error box's text, its closing full stop included
 };
 
-using FieldFailureReport = std::function<void(const std::string&)>;
+// Turns whatever a command threw into what the user is shown; the one place that does so.
+// Takes any exception, not only a std::exception; a Failure thrown is itself.
+Failure failureOf(std::exception_ptr thrown);
+
+// A record's tree, or its failure.
+struct DecodedRecord {
+  LabelTree tree;
+  std::optional<Failure> failure;
+  bool parsed() const { return !failure; }
+};
 
 // The one road from a record's text to its tree, for every front end: the text is encoded
-// back to the parser's bytes, loaded into the document, the document walked into the tree
-// (`report` gets the failures of single fields, which do not stop the walk), and the record
-// checked, each field placed in the text.
-// Throws NothingToParse for an empty text, rawtext::UnencodableText for a character the
-// text's encoding cannot hold (the document is then left as it was), XmlParseError when the
-// text is not well-formed (the document is then empty).
-LabelTree decodeRecord(XmlDocument& document, RecordText text, const FieldFailureReport& report);
-
-// The message of a failure that leaves the road or a command, before the error box's full
-// stop: the reason, line and line text of a parse failure, otherwise what() itself.
-std::string failureMessage(const std::exception& failure);
+// back to the parser's bytes, loaded into the document, the document walked into the tree,
+// each field placed in the text and the record checked. Never throws. After a character the
+// text's encoding cannot hold the document is left as it was; after a text that is not
+// well-formed it is empty.
+DecodedRecord decodeRecord(XmlDocument& document, RecordText text);
 
 }  // namespace tarq

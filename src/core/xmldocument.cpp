@@ -18,12 +18,18 @@
 #include "core/entityexpansion.h"
 #include "core/reasons.h"
 #include "rawtext/declaration.h"
+#include "rawtext/detect.h"
+#include "rawtext/encoding.h"
 #include "rawtext/linetext.h"
 
 namespace tarq {
 
-XmlParseError::XmlParseError(std::string reason, int line, std::string lineText)
-    : std::runtime_error(reason), reason_(std::move(reason)), line_(line), lineText_(std::move(lineText)) {}
+XmlParseError::XmlParseError(std::string reason, int line, std::string lineText, int column)
+    : std::runtime_error(reason),
+      reason_(std::move(reason)),
+      line_(line),
+      column_(column),
+      lineText_(std::move(lineText)) {}
 
 NodeValue XmlContent::value(std::size_t i) const {
   const Child& c = children_[i];
@@ -210,7 +216,7 @@ class XmlContentBuilder {
 
 namespace {
 
-using rawtext::Charset;
+using rawtext::Encoding;
 using rawtext::ParserEncoding;
 
 // The parser allows this many elements open at once (the document element included); a
@@ -235,8 +241,8 @@ class Parse {
   Parse(std::string_view bytes, const ParserEncoding& encoding, bool liftLimits)
       : bytes_(bytes), encoding_(encoding), liftLimits_(liftLimits), builder_(*content_) {}
 
-  // The content, or throws XmlParseError. Sets entityLoop() when the parser refused the
-  // text's entities as a loop.
+  // The content, or throws XmlParseError. Afterwards refusedEntities() tells whether the
+  // parser refused the text's entities as too large or a loop.
   std::shared_ptr<const XmlContent> run();
   bool refusedEntities() const { return entitiesRefused_; }
   const EntityTable& entities() const { return entities_; }
@@ -357,6 +363,7 @@ class Parse {
   int code_ = 0;
   std::string reason_;
   int line_ = 0;
+  int column_ = 0;
   int openedOnLine_ = 0;  // for an element left open: its name and the line of its start tag
   std::string openedName_;
 };
@@ -414,6 +421,7 @@ void Parse::onStructuredError(void* userData, Error* error) {
   self.entitiesRefused_ = error->code == XML_ERR_ENTITY_LOOP ||
                           (error->message && std::strstr(error->message, "amplification") != nullptr);
   self.line_ = error->line;
+  self.column_ = error->int2;  // the column, where the parser knows it
   if (error->code == XML_ERR_TAG_NOT_FINISHED) {
     self.openedOnLine_ = error->int1;
     self.openedName_ = error->str1 ? error->str1 : "";
@@ -425,6 +433,7 @@ void Parse::refuse(std::string reason, int line) {
   fatal_ = true;
   reason_ = std::move(reason);
   line_ = line;
+  column_ = 0;
   xmlStopParser(ctxt_);
 }
 
@@ -434,10 +443,12 @@ void checkWholeTextRead(std::string_view bytes, const ParserEncoding& encoding);
 
 void Parse::fail() {
   int line = line_;
+  int column = column_;
   std::string reason = reason_;
-  const auto use = [&](std::string ours, int at) {
+  const auto use = [&](std::string ours, int at) {  // a reason of the program's own names no column
     reason = std::move(ours);
     line = at;
+    column = 0;
   };
   const int lastLine = lastLineOf(bytes_, encoding_);
   const bool encodingFault = undecodable_ || code_ == XML_ERR_INVALID_CHAR || code_ == XML_ERR_INVALID_ENCODING;
@@ -465,7 +476,7 @@ void Parse::fail() {
     if (const auto opened = unclosedAtEnd(bytes_, encoding_, opener, openedName_, openedOnLine_))
       use(opened->reason, opened->line);
   }
-  throw XmlParseError(reason, line, rawtext::lineText(bytes_, encoding_, line));
+  throw XmlParseError(reason, line, rawtext::lineText(bytes_, encoding_, line), column);
 }
 
 void checkWholeTextRead(std::string_view bytes, const ParserEncoding& encoding) {
@@ -511,6 +522,7 @@ std::shared_ptr<const XmlContent> Parse::run() {
     if (reason_.empty()) {
       reason_ = "The text is not well-formed XML";
       line_ = xmlSAX2GetLineNumber(ctxt_);
+      column_ = 0;
     }
     fail();
   }
@@ -521,16 +533,15 @@ std::shared_ptr<const XmlContent> Parse::run() {
 // A byte order mark and an encoding declaration that name different encodings make the
 // text not well-formed; libxml2 alone would follow one of them silently.
 void checkByteOrderMark(std::string_view bytes) {
-  const bool utf8 = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-  const bool utf16le = bytes.substr(0, 2) == "\xFF\xFE";
-  const bool utf16be = bytes.substr(0, 2) == "\xFE\xFF";
-  if (!utf8 && !utf16le && !utf16be) return;
+  const auto mark = rawtext::byteOrderMarkOf(bytes);
+  if (!mark) return;
+  const bool utf8 = mark->encoding == Encoding::Utf8;
   const std::string declared = rawtext::declaredEncoding(bytes);
-  const Charset charset = rawtext::charsetOfName(declared);
-  if (charset == Charset::None || charset == (utf8 ? Charset::Utf8 : Charset::Utf16)) return;
-  const char* mark = utf8 ? "UTF-8" : "UTF-16";
+  const auto named = rawtext::encodingOfName(declared);
+  if (!named || (utf8 ? *named == Encoding::Utf8 : rawtext::isUtf16(*named))) return;
+  const char* markName = utf8 ? "UTF-8" : "UTF-16";
   const ParserEncoding decoder = rawtext::parserEncodingOf(bytes.substr(0, 3));
-  throw XmlParseError("Encoding declaration \"" + declared + "\" contradicts the byte order mark, which says " + mark,
+  throw XmlParseError("Encoding declaration \"" + declared + "\" contradicts the byte order mark, which says " + markName,
                       1, rawtext::lineText(bytes, decoder, 1));
 }
 

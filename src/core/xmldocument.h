@@ -10,18 +10,21 @@
 
 namespace tarq {
 
-// A text that is not well-formed XML: the parser's reason, the line where it found
-// the fault and that line's text (UTF-8), as the document's own encoding decodes it.
+// A text that is not well-formed XML: the parser's reason, the line where it found the fault,
+// that line's text (UTF-8) as the document's own encoding decodes it, and the column (in
+// characters) where the parser names one, else 0.
 class XmlParseError : public std::runtime_error {
  public:
-  XmlParseError(std::string reason, int line, std::string lineText);
+  XmlParseError(std::string reason, int line, std::string lineText, int column = 0);
   const std::string& reason() const { return reason_; }
   int line() const { return line_; }
+  int column() const { return column_; }
   const std::string& lineText() const { return lineText_; }
 
  private:
   std::string reason_;
   int line_;
+  int column_;
   std::string lineText_;
 };
 
@@ -72,6 +75,7 @@ class XmlContent {
   // Children of the same name have the same id, below nameCount().
   std::uint32_t nameId(std::size_t i) const { return children_[i].name; }
   std::size_t nameCount() const { return names_.size(); }
+  std::string_view nameOfId(std::uint32_t id) const { return names_[id]; }
   // The node value by the document's rule.
   NodeValue value(std::size_t i) const;
 

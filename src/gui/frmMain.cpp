@@ -292,13 +292,7 @@ void TForm1::runCommand(Command command) {
   if (failure) showFailure(failure);
 }
 
-void TForm1::showFailure(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    showErrorBox(this, tarq::failureMessage(e));
-  }
-}
+void TForm1::showFailure(std::exception_ptr failure) { showErrorBox(this, tarq::failureOf(failure).message); }
 
 void TForm1::FormCreate() { LabelDocument = std::make_shared<tarq::XmlDocument>(); }
 
@@ -323,24 +317,30 @@ void TForm1::finishStartUp() {
 }
 
 void TForm1::buttonParseClick() {
+  tarq::DecodedRecord record = tarq::decodeRecord(*LabelDocument, Memo1->recordText());
+  if (record.failure) return showParseFailure(*record.failure);
+  BuildTree(TreeView, std::move(record.tree));
+  TreeView->expandAll();
+  Memo1->setFocus();
+}
+
+void TForm1::showParseFailure(const tarq::Failure& failure) {
   // The editor's marks are the last parse's: its findings (marked by BuildTree), the line it
   // failed on (marked before the error box shows), or none.
-  try {
-    BuildTree(TreeView, tarq::decodeRecord(*LabelDocument, Memo1->recordText(), [this](const std::string& message) {
-                showPlainMessage(this, QString::fromStdString(message));
-              }));
-    TreeView->expandAll();
-  } catch (const tarq::NothingToParse& e) {
-    Memo1->clearMarks();
-    showPlainMessage(this, e.what());
-  } catch (const tarq::XmlParseError& e) {
-    Memo1->markFailedLine(e.line());
-    throw;
-  } catch (...) {
-    Memo1->clearMarks();
-    throw;
+  switch (failure.kind) {
+    case tarq::Failure::Kind::NothingToParse:
+      Memo1->clearMarks();
+      showPlainMessage(this, QString::fromStdString(failure.message));
+      Memo1->setFocus();
+      return;
+    case tarq::Failure::Kind::NotWellFormed:
+      Memo1->markFailedLine(failure.line);
+      break;
+    case tarq::Failure::Kind::Other:
+      Memo1->clearMarks();
+      break;
   }
-  Memo1->setFocus();
+  throw failure;  // the command funnel shows it, once the busy cursor is gone
 }
 
 void TForm1::BuildTree(QTreeView* tree, tarq::LabelTree labels) {

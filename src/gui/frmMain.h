@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/labeltree.h"
+#include "core/record.h"
 
 class QAction;
 class QFrame;
@@ -87,6 +88,9 @@ class TForm1 : public QMainWindow {
   template <typename Command>
   void runCommand(Command command);
   void showFailure(std::exception_ptr failure);
+  // A parse that came to nothing: a notice for an empty text; else the failed line marked in
+  // the editor and the failure thrown for the error box.
+  void showParseFailure(const tarq::Failure& failure);
 
   void FormCreate();
   void FormClose();

@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include "core/checks.h"
+
 namespace tarq::gui {
 namespace {
 
@@ -110,7 +112,7 @@ QVariant LabelTreeModel::findingsData(quintptr id, int role) const {
     if (warningIcon_.isNull()) warningIcon_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     return warningIcon_;
   }
-  const QString text = QString::fromStdString(tree_.fieldFindingsText(field, "\n"));
+  const QString text = QString::fromStdString(fieldFindingsText(tree_, field, "\n"));
   // The tool tip is rich text made from the plain text, so a value quoted in a finding is
   // never taken for markup.
   return role == Qt::ToolTipRole ? Qt::convertFromPlainText(text) : text;
@@ -168,7 +170,7 @@ QString LabelTreeModel::tableText() const {
     out += u'\t';
     appendCell(out, fromUtf8(tree_.valueCaption(i)));
     out += u'\t';
-    appendCell(out, QString::fromStdString(tree_.fieldFindingsText(i, "; ")));
+    appendCell(out, QString::fromStdString(fieldFindingsText(tree_, i, "; ")));
     out += u'\n';
   }
   return out;

@@ -1,15 +1,18 @@
 #include "rawtext/encoding.h"
 
-#include <cstddef>
-
-#include "rawtext/codec_p.h"
-#include "rawtext/declaration.h"
+#include <array>
 
 namespace tarq::rawtext {
 namespace {
 
-bool startsWith(std::string_view bytes, const char (&prefix)[3]) {
-  return bytes.substr(0, 2) == std::string_view(prefix, 2);
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -28,54 +31,71 @@ const char* encodingName(Encoding encoding) {
       return "ISO-8859-1";
     case Encoding::Ascii:
       return "US-ASCII";
-  }
-  return "UTF-8";
-}
-
-std::size_t firstInvalidUtf8(std::string_view bytes) {
-  return static_cast<std::size_t>(detail::findInvalidUtf8(bytes.data(), bytes.data() + bytes.size()) - bytes.data());
-}
-
-std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
-  char32_t cp;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  return static_cast<std::size_t>(detail::decodeUtf8(p + i, p + text.size(), cp));
-}
-
-std::string wellFormedUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = p + bytes.size();
-  while (p != end) {
-    const std::size_t valid = firstInvalidUtf8(std::string_view(reinterpret_cast<const char*>(p),
-                                                                static_cast<std::size_t>(end - p)));
-    out.append(reinterpret_cast<const char*>(p), valid);
-    p += valid;
-    if (p == end) break;
-    out += "\xEF\xBF\xBD";
-    ++p;
-  }
-  return out;
-}
-
-Encoding detectEncoding(std::string_view bytes) {
-  if (startsWith(bytes, "\xFF\xFE") && detail::isValidUtf16(bytes.substr(2), false)) return Encoding::Utf16LE;
-  if (startsWith(bytes, "\xFE\xFF") && detail::isValidUtf16(bytes.substr(2), true)) return Encoding::Utf16BE;
-  switch (charsetOfName(declaredEncodingOf(bytes))) {
-    case Charset::Latin1:
-      return Encoding::Latin1;
-    case Charset::Ascii:
-      return Encoding::Ascii;
-    case Charset::Windows1252:
-    case Charset::Other:
-      return Encoding::SingleByte;
-    case Charset::None:
-    case Charset::Utf8:
-    case Charset::Utf16:  // without a BOM the parser reads it as 8-bit text, and refuses it
+    case Encoding::Ucs4LE:
+      return "UCS-4LE";
+    case Encoding::Ucs4BE:
+      return "UCS-4BE";
+    case Encoding::Other:
       break;
   }
-  return firstInvalidUtf8(bytes) == bytes.size() ? Encoding::Utf8 : Encoding::SingleByte;
+  return "";
+}
+
+bool isUtf16(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
+
+std::optional<Encoding> encodingOfName(std::string_view name) {
+  struct Alias {
+    std::string_view name;
+    Encoding encoding;
+  };
+  // The parser's own names and the aliases of the system converter it falls back on.
+  static constexpr std::array kAliases = {
+      Alias{"UTF-8", Encoding::Utf8},
+      Alias{"UTF8", Encoding::Utf8},
+      Alias{"UTF-16", Encoding::Utf16BE},
+      Alias{"UTF16", Encoding::Utf16BE},
+      Alias{"UTF-16LE", Encoding::Utf16LE},
+      Alias{"UTF-16BE", Encoding::Utf16BE},
+      Alias{"ISO-8859-1", Encoding::Latin1},
+      Alias{"ISO_8859-1", Encoding::Latin1},
+      Alias{"ISO8859-1", Encoding::Latin1},
+      Alias{"ISO88591", Encoding::Latin1},
+      Alias{"ISO_8859-1:1987", Encoding::Latin1},
+      Alias{"ISO-LATIN-1", Encoding::Latin1},
+      Alias{"ISO-IR-100", Encoding::Latin1},
+      Alias{"LATIN1", Encoding::Latin1},
+      Alias{"LATIN-1", Encoding::Latin1},
+      Alias{"L1", Encoding::Latin1},
+      Alias{"IBM819", Encoding::Latin1},
+      Alias{"CP819", Encoding::Latin1},
+      Alias{"CSISOLATIN1", Encoding::Latin1},
+      Alias{"WINDOWS-1252", Encoding::SingleByte},
+      Alias{"CP1252", Encoding::SingleByte},
+      Alias{"MS-ANSI", Encoding::SingleByte},
+      Alias{"ASCII", Encoding::Ascii},
+      Alias{"US-ASCII", Encoding::Ascii},
+      Alias{"ANSI_X3.4-1968", Encoding::Ascii},
+      Alias{"ANSI_X3.4-1986", Encoding::Ascii},
+      Alias{"ISO646-US", Encoding::Ascii},
+      Alias{"ISO_646.IRV:1991", Encoding::Ascii},
+      Alias{"ISO-IR-6", Encoding::Ascii},
+      Alias{"US", Encoding::Ascii},
+      Alias{"IBM367", Encoding::Ascii},
+      Alias{"CP367", Encoding::Ascii},
+      Alias{"CSASCII", Encoding::Ascii},
+  };
+  if (name.empty()) return std::nullopt;
+  for (const Alias& alias : kAliases) {
+    if (sameName(name, alias.name)) return alias.encoding;
+  }
+  return Encoding::Other;
+}
+
+std::optional<ByteOrderMark> byteOrderMarkOf(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return ByteOrderMark{Encoding::Utf8, 3};
+  if (bytes.substr(0, 2) == "\xFF\xFE") return ByteOrderMark{Encoding::Utf16LE, 2};
+  if (bytes.substr(0, 2) == "\xFE\xFF") return ByteOrderMark{Encoding::Utf16BE, 2};
+  return std::nullopt;
 }
 
 }  // namespace tarq::rawtext

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rawtext/codec_p.h"
+#include "rawtext/unicode.h"
 
 namespace tarq::rawtext {
 namespace {
@@ -43,25 +43,26 @@ class CharacterReader {
       ++p_;
       return b;
     }
-    switch (encoding_.charset) {
-      case Charset::Latin1:
+    switch (encoding_.encoding) {
+      case Encoding::Latin1:
         ++p_;
         return b;
-      case Charset::Windows1252: {
+      case Encoding::SingleByte:
         ++p_;
-        const char32_t cp = detail::windows1252CodePoint(b);
-        return cp == b ? kReplacement : cp;  // one of its five undefined bytes
-      }
-      case Charset::None:
-      case Charset::Utf8:
-      case Charset::Utf16: {
+        return isUndefinedInWindows1252(b) ? kReplacement : windows1252CodePoint(b);
+      case Encoding::Utf8:
+      case Encoding::Utf16LE:
+      case Encoding::Utf16BE: {
         char32_t cp;
-        const int length = detail::decodeUtf8(p_, end_, cp);
+        const std::size_t length =
+            utf8SequenceLength(std::string_view(reinterpret_cast<const char*>(p_), std::size_t(end_ - p_)), 0, &cp);
         p_ += length == 0 ? 1 : length;
         return length == 0 ? kReplacement : cp;
       }
-      case Charset::Ascii:
-      case Charset::Other:
+      case Encoding::Ascii:
+      case Encoding::Ucs4LE:
+      case Encoding::Ucs4BE:
+      case Encoding::Other:
         break;
     }
     ++p_;
@@ -125,7 +126,7 @@ std::string lineText(std::string_view bytes, const ParserEncoding& encoding, int
       continue;
     }
     first = false;
-    const std::string character = detail::utf8Of(c);
+    const std::string character = utf8Of(c);
     if (text.size() + character.size() > kMaxLineBytes) break;
     text += character;
   }

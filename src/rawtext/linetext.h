@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "rawtext/declaration.h"
+#include "rawtext/detect.h"
 
 namespace tarq::rawtext {
 

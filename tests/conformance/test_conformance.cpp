@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 
 #include <string>
 #include <vector>
@@ -25,18 +26,17 @@ bool accepted(const std::string& file, std::string& reason) {
   }
   const QByteArray data = f.readAll();
   const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(std::string(data.constData(), data.size()));
-  try {
-    tarq::XmlDocument document;
-    tarq::decodeRecord(document, {text.utf8, text.encoding}, nullptr);
-    return true;
-  } catch (const std::exception& e) {
-    reason = tarq::failureMessage(e);
-    return false;
-  }
+  tarq::XmlDocument document;
+  const tarq::DecodedRecord record = tarq::decodeRecord(document, {text.utf8, text.encoding});
+  if (record.failure) reason = record.failure->message;
+  return record.parsed();
 }
 
 TEST(Conformance, EveryStandaloneXml10CaseIsJudgedRight) {
-  if (!tarq::xmlconf::present(TARQ_XMLCONF_DIR)) GTEST_SKIP() << "no conformance suite here";
+  if (const std::string why = tarq::xmlconf::missing(TARQ_XMLCONF_DIR, "the conformance cases"); !why.empty()) {
+    if (tarq::xmlconf::required()) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
   const std::vector<Case> cases = tarq::xmlconf::catalogue(TARQ_XMLCONF_DIR);
   ASSERT_GT(cases.size(), 1500u);
   std::size_t wrong = 0;
@@ -52,6 +52,24 @@ TEST(Conformance, EveryStandaloneXml10CaseIsJudgedRight) {
   }
   std::printf("conformance: %zu cases (%zu well-formed, %zu not), %zu judged right\n", cases.size(), wellFormed,
               cases.size() - wellFormed, cases.size() - wrong);
+}
+
+// A suite that cannot be found is said on one line, and under CI it fails the tests that need it.
+TEST(TestData, AMissingSuiteIsSaidAndRequiredUnderCi) {
+  const std::string why = tarq::xmlconf::missing("/nonexistent/xmlconf", "the conformance cases");
+  EXPECT_EQ(why, "skipped: the conformance cases: the W3C conformance suite is not in /nonexistent/xmlconf");
+  EXPECT_EQ(tarq::xmlconf::missing(TARQ_XMLCONF_DIR, "x").empty(), tarq::xmlconf::present(TARQ_XMLCONF_DIR));
+  const bool wasSet = qEnvironmentVariableIsSet("CI");
+  const QByteArray saved = qgetenv("CI");
+  qputenv("CI", "true");
+  EXPECT_TRUE(tarq::xmlconf::required());
+  qputenv("CI", "false");
+  EXPECT_FALSE(tarq::xmlconf::required());
+  if (wasSet) {
+    qputenv("CI", saved);
+  } else {
+    qunsetenv("CI");
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The record checks and the place of each field in the editor's text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/checks.h"
 #include "core/fielddictionary.h"
 #include "core/record.h"
 #include "rawtext/editortext.h"
@@ -18,7 +20,7 @@ using tarq::TextPosition;
 LabelTree decoded(const std::string& fileBytes) {
   const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(fileBytes);
   tarq::XmlDocument document;
-  return tarq::decodeRecord(document, {text.utf8, text.encoding}, nullptr);
+  return tarq::decodeRecord(document, {text.utf8, text.encoding}).tree;
 }
 
 struct Shown {
@@ -34,7 +36,7 @@ std::vector<Shown> findings(const std::string& record) {
   const LabelTree tree = decoded(record);
   std::vector<Shown> out;
   for (const Finding& f : tree.findings())
-    out.push_back({std::string(tree.fieldName(f.field)), std::string(tarq::checkName(f.check)), tree.findingText(f)});
+    out.push_back({std::string(tree.fieldName(f.field)), std::string(tarq::checkName(f.check)), tarq::findingText(tree, f)});
   return out;
 }
 
@@ -84,19 +86,26 @@ TEST(Checks, EachCheckWithItsHitsAndNearMisses) {
 
 TEST(Checks, ACleanRecordOfEveryCodeHasNoFinding) {
   const char* codes[] = {"companyCode", "cidNumber"};
+  // Appended piece by piece: GCC 12 at -O3 takes a chain of + on strings for an overlapping copy.
   std::string children;
-  for (const char* code : codes) children += std::string("<") + code + ">v</" + code + ">\n";
+  for (const char* code : codes) children.append("<").append(code).append(">v</").append(code).append(">\n");
   for (int group = 1; group <= 3; ++group) {
     const int last = group == 1 ? 20 : group == 2 ? 17 : 16;
     for (int n = 3; n <= last; ++n) {
-      const std::string code = "C" + std::to_string(group) + (n < 10 ? "0" : "") + std::to_string(n);
-      const bool blank = tarq::DescribeField(code).find("Must be blank") != std::string_view::npos;
-      children += blank ? "<" + code + "/>\n" : "<" + code + ">v</" + code + ">\n";
+      char code[8];
+      std::snprintf(code, sizeof code, "C%d%02d", group, n);
+      const bool blank = tarq::lookupField(code)->mustBeBlank;
+      children.append("<").append(code);
+      if (blank) {
+        children.append("/>\n");
+      } else {
+        children.append(">v</").append(code).append(">\n");
+      }
     }
   }
   const LabelTree tree = decoded(label(children));
   EXPECT_EQ(tree.fieldCount(), 49u);
-  EXPECT_TRUE(tree.findings().empty()) << tree.findingText(tree.findings().front());
+  EXPECT_TRUE(tree.findings().empty()) << tarq::findingText(tree, tree.findings().front());
 }
 
 TEST(Positions, LineAndColumnOfEachKindOfChild) {

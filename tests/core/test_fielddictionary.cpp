@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/fielddictionary.h"
 
@@ -66,7 +68,30 @@ TEST(DescribeField, EveryCodeOfTheTable) {
       {"C316", "Internal Extended Codes"},
   };
   EXPECT_EQ(std::size(table), 49u);
-  for (const Case& c : table) EXPECT_EQ(DescribeField(c.code), c.description) << c.code;
+  for (const Case& c : table) {
+    EXPECT_EQ(DescribeField(c.code), c.description) << c.code;
+    const tarq::FieldEntry* entry = tarq::lookupField(c.code);
+    ASSERT_NE(entry, nullptr) << c.code;
+    EXPECT_EQ(entry->code, c.code);
+    EXPECT_EQ(entry->description, c.description);
+  }
+}
+
+// Which codes must stay empty is a column of the table of its own, so that rewording a
+// description can never switch the check on or off.
+TEST(LookupField, TheCodesThatMustBeBlank) {
+  std::vector<std::string> blank;
+  for (int group = 1; group <= 3; ++group) {
+    for (int n = 3; n <= 20; ++n) {
+      char code[8];
+      std::snprintf(code, sizeof code, "C%d", group * 100 + n);
+      if (const tarq::FieldEntry* entry = tarq::lookupField(code); entry && entry->mustBeBlank) blank.push_back(code);
+    }
+  }
+  EXPECT_EQ(blank, (std::vector<std::string>{"C212", "C311", "C312", "C314"}));
+  EXPECT_FALSE(tarq::lookupField("companyCode")->mustBeBlank);
+  EXPECT_EQ(tarq::lookupField("C999"), nullptr);
+  EXPECT_EQ(tarq::lookupField(" C311\r\n")->code, "C311");
 }
 
 TEST(DescribeField, TrimsBytesUpToSpaceFromBothEnds) {

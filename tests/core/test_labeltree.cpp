@@ -11,12 +11,10 @@ namespace {
 using tarq::LabelTree;
 using tarq::ValueKind;
 
-LabelTree build(const std::string& text, std::vector<std::string>* reported = nullptr) {
+LabelTree build(const std::string& text) {
   tarq::XmlDocument document;
   document.loadFromBytes(text);
-  return tarq::buildLabelTree(document, [&](const std::string& m) {
-    if (reported) reported->push_back(m);
-  });
+  return LabelTree(document);
 }
 
 TEST(LabelTree, OneFieldWithItsDescriptionAndValue) {
@@ -30,11 +28,9 @@ TEST(LabelTree, OneFieldWithItsDescriptionAndValue) {
 }
 
 TEST(LabelTree, EveryChildIsAFieldAndCounted) {
-  std::vector<std::string> reported;
   const LabelTree tree = build(
       "<label id='7'><companyCode>TQ</companyCode><c103/><G><C103>x</C103></G><!--note-->"
-      "text<C999>  </C999></label>",
-      &reported);
+      "text<C999>  </C999></label>");
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"companyCode - Company Code", "TQ"}, {"c103 - Not Defined", "BLANK"}, {"G - Not Defined", "ERROR"},
       {"#comment - Not Defined", "note"},   {"#text - Not Defined", "text"}, {"C999 - Not Defined", "BLANK"},
@@ -45,7 +41,6 @@ TEST(LabelTree, EveryChildIsAFieldAndCounted) {
     EXPECT_EQ(tree.valueCaption(i), expected[i].second);
   }
   EXPECT_EQ(tree.count(), expected.size());
-  EXPECT_TRUE(reported.empty()) << "a value that cannot be read shows ERROR without a message";
 }
 
 TEST(LabelTree, RootAloneForAnEmptyElement) {
@@ -59,7 +54,7 @@ TEST(LabelTree, RootAloneForAnEmptyElement) {
 TEST(LabelTree, OutlivesTheDocumentItCameFrom) {
   tarq::XmlDocument document;
   document.loadFromBytes("<label><C104>2024</C104></label>");
-  const LabelTree tree = tarq::buildLabelTree(document, {});
+  const LabelTree tree = LabelTree(document);
   EXPECT_THROW(document.loadFromBytes("broken"), tarq::XmlParseError);
   EXPECT_EQ(tree.fieldCaption(0), "C104 - Manufactured Timestamp");
   EXPECT_EQ(tree.valueCaption(0), "2024");
@@ -67,7 +62,7 @@ TEST(LabelTree, OutlivesTheDocumentItCameFrom) {
 
 TEST(LabelTree, EmptyDocumentGivesAnEmptyTree) {
   const tarq::XmlDocument document;
-  const LabelTree tree = tarq::buildLabelTree(document, {});
+  const LabelTree tree = LabelTree(document);
   EXPECT_TRUE(tree.isEmpty());
   EXPECT_EQ(tree.count(), 0u);
 }

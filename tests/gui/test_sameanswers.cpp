@@ -70,7 +70,11 @@ class TestSameAnswers : public QObject {
   void initTestCase() { tarq::gui::setUpApplication(); }
 
   void theWindowShowsWhatTheBatchCommandPrints() {
-    if (!tarq::xmlconf::present(TARQ_XMLCONF_DIR)) QSKIP("no conformance suite here");
+    if (const std::string why = tarq::xmlconf::missing(TARQ_XMLCONF_DIR, "the window against the batch command");
+        !why.empty()) {
+      if (tarq::xmlconf::required()) QFAIL(why.c_str());
+      QSKIP(why.c_str());
+    }
     const std::vector<std::string> files = recordFiles();
     QVERIFY(files.size() > 1500);
     const std::vector<JsonRecord> records = dumped(files);

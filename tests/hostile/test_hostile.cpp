@@ -547,11 +547,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class GigabyteFiles : public HostileRecord {};
 
-// 1 GiB of zeros: one line, the whole file. The message quotes 40 characters of it, yet building
-// it copies the whole line (LineDecoder in src/core/xmltextline.cpp keeps everything decoded up
-// to the line's end, then substr() copies it), about three times the file at its peak, and the
-// bound leaves the program "std::bad_alloc." to say. Disabled until the line is cut while it is
-// decoded.
+// 1 GiB of zeros: one line, the whole file. The message quotes 40 characters of it, and the
+// line's text is cut at 1,024 bytes while it is decoded, so the file's bytes are all the
+// memory it takes.
 TEST_F(GigabyteFiles, ZerosAreRefusedAsNuls) {
   writeSparse(QStringLiteral("zeros.xml"), "", tarq::files::kEditorCapacity);
   expectOutcome(run(QStringLiteral("zeros.xml"), kGigabyteBound), "zeros.xml",

@@ -1,44 +1,57 @@
 #include "rawtext/declaration.h"
+#include "rawtext/detect.h"
+#include "rawtext/encoding.h"
 #include "rawtext/linetext.h"
 
 #include "testutil.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
 
-using tarq::rawtext::Charset;
-using tarq::rawtext::charsetOfName;
+using tarq::rawtext::byteOrderMarkOf;
+using tarq::rawtext::Encoding;
+using tarq::rawtext::encodingOfName;
 using tarq::rawtext::lineText;
 using tarq::rawtext::parserEncodingOf;
 using tarq::rawtext::test::utf16Bytes;
 using namespace std::string_literals;
 
-TEST(CharsetOfName, NamesThePartsOfTheProgramAgreeOn) {
-  const std::pair<const char*, Charset> table[] = {
-      {"", Charset::None},
-      {"UTF-8", Charset::Utf8},
-      {"UTF8", Charset::Utf8},
-      {"utf-8", Charset::Utf8},
-      {"Utf8", Charset::Utf8},
-      {"UTF-16", Charset::Utf16},
-      {"UTF-16LE", Charset::Utf16},
-      {"utf-16be", Charset::Utf16},
-      {"ISO-8859-1", Charset::Latin1},
-      {"latin1", Charset::Latin1},
-      {"ISO_8859-1", Charset::Latin1},
-      {"l1", Charset::Latin1},
-      {"windows-1252", Charset::Windows1252},
-      {"CP1252", Charset::Windows1252},
-      {"ASCII", Charset::Ascii},
-      {"US-ASCII", Charset::Ascii},
-      {"ISO-8859-2", Charset::Other},
-      {"X-UNKNOWN", Charset::Other},
-      {"UTF-8 ", Charset::Other},
+TEST(EncodingOfName, NamesThePartsOfTheProgramAgreeOn) {
+  const std::pair<const char*, std::optional<Encoding>> table[] = {
+      {"", std::nullopt},
+      {"UTF-8", Encoding::Utf8},
+      {"UTF8", Encoding::Utf8},
+      {"utf-8", Encoding::Utf8},
+      {"Utf8", Encoding::Utf8},
+      {"UTF-16", Encoding::Utf16BE},  // no byte order named: the one without a mark
+      {"UTF-16LE", Encoding::Utf16LE},
+      {"utf-16be", Encoding::Utf16BE},
+      {"ISO-8859-1", Encoding::Latin1},
+      {"latin1", Encoding::Latin1},
+      {"ISO_8859-1", Encoding::Latin1},
+      {"l1", Encoding::Latin1},
+      {"windows-1252", Encoding::SingleByte},
+      {"CP1252", Encoding::SingleByte},
+      {"ASCII", Encoding::Ascii},
+      {"US-ASCII", Encoding::Ascii},
+      {"ISO-8859-2", Encoding::Other},
+      {"X-UNKNOWN", Encoding::Other},
+      {"UTF-8 ", Encoding::Other},
   };
-  for (const auto& [name, charset] : table) EXPECT_EQ(charsetOfName(name), charset) << name;
+  for (const auto& [name, encoding] : table) EXPECT_EQ(encodingOfName(name), encoding) << name;
+}
+
+TEST(ByteOrderMarkOf, TheThreeMarks) {
+  EXPECT_EQ(byteOrderMarkOf("\xEF\xBB\xBF<a/>")->encoding, Encoding::Utf8);
+  EXPECT_EQ(byteOrderMarkOf("\xEF\xBB\xBF<a/>")->size, 3u);
+  EXPECT_EQ(byteOrderMarkOf("\xFF\xFE<\0"s)->encoding, Encoding::Utf16LE);
+  EXPECT_EQ(byteOrderMarkOf("\xFE\xFF\0<"s)->encoding, Encoding::Utf16BE);
+  EXPECT_EQ(byteOrderMarkOf("\xFE\xFF")->size, 2u);
+  for (const std::string bytes : {"", "<a/>", "\xEF\xBB", "\xFF", "\xBB\xBF"}) EXPECT_FALSE(byteOrderMarkOf(bytes)) << bytes;
 }
 
 TEST(ParserEncodingOf, FollowsTheByteOrderMarkThenTheDeclaration) {
@@ -46,20 +59,25 @@ TEST(ParserEncodingOf, FollowsTheByteOrderMarkThenTheDeclaration) {
     std::string bytes;
     std::string decoder;
     unsigned unitSize;
+    Encoding encoding;
   } table[] = {
-      {"<a/>", "", 1},
-      {"\xEF\xBB\xBF<a/>", "", 1},
-      {"<?xml version='1.0' encoding='UTF8'?><a/>", "", 1},
-      {"<?xml version='1.0' encoding='latin1'?><a/>", "latin1", 1},
-      {"<?xml version='1.0' encoding='UTF-16'?><a/>", "", 1},  // no wide characters: refused as UTF-8
-      {utf16Bytes(u"<a/>", false), "UTF-16LE", 2},
-      {utf16Bytes(u"<?xml version='1.0'?><a/>", true, false), "UTF-16BE", 2},
-      {"<\0\0\0a\0\0\0"s, "UCS-4LE", 4},
+      {"<a/>", "", 1, Encoding::Utf8},
+      {"\xEF\xBB\xBF<a/>", "", 1, Encoding::Utf8},
+      {"<?xml version='1.0' encoding='UTF8'?><a/>", "", 1, Encoding::Utf8},
+      {"<?xml version='1.0' encoding='latin1'?><a/>", "latin1", 1, Encoding::Latin1},
+      {"<?xml version='1.0' encoding='cp1252'?><a/>", "cp1252", 1, Encoding::SingleByte},
+      {"<?xml version='1.0' encoding='KOI8-R'?><a/>", "KOI8-R", 1, Encoding::Other},
+      {"<?xml version='1.0' encoding='UTF-16'?><a/>", "", 1, Encoding::Utf8},  // no wide characters: refused as UTF-8
+      {utf16Bytes(u"<a/>", false), "UTF-16LE", 2, Encoding::Utf16LE},
+      {utf16Bytes(u"<?xml version='1.0'?><a/>", true, false), "UTF-16BE", 2, Encoding::Utf16BE},
+      {"<\0\0\0a\0\0\0"s, "UCS-4LE", 4, Encoding::Ucs4LE},
+      {"\0\0\0<\0\0\0a"s, "UCS-4BE", 4, Encoding::Ucs4BE},
   };
   for (const Case& c : table) {
     const auto encoding = parserEncodingOf(c.bytes);
     EXPECT_EQ(encoding.decoder, c.decoder) << c.bytes;
     EXPECT_EQ(encoding.unitSize, c.unitSize) << c.bytes;
+    EXPECT_EQ(encoding.encoding, c.encoding) << c.bytes;
   }
 }
 

@@ -1,4 +1,6 @@
+#include "rawtext/detect.h"
 #include "rawtext/encoding.h"
+#include "rawtext/unicode.h"
 
 #include "testutil.h"
 
@@ -77,6 +79,39 @@ TEST(EncodingName, NamesEachEncoding) {
       {Encoding::Ascii, "US-ASCII"},
   };
   for (const auto& [encoding, name] : table) EXPECT_EQ(encodingName(encoding), name);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tarq::rawtext;
+
+TEST(Windows1252, FiveUndefinedBytesAndABijection) {
+  std::string undefined;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    if (isUndefinedInWindows1252(byte)) undefined += static_cast<char>(byte);
+    EXPECT_EQ(windows1252ByteOf(windows1252CodePoint(byte)), b) << b;
+  }
+  EXPECT_EQ(undefined, "\x81\x8D\x8F\x90\x9D");
+  EXPECT_EQ(windows1252CodePoint(0x80), U'\u20AC');
+  EXPECT_EQ(windows1252ByteOf(U'\u0100'), -1);
+}
+
+TEST(Utf8SequenceLength, WellFormedSequencesOnly) {
+  const std::pair<std::string, std::size_t> table[] = {
+      {"a", 1},         {"\xC3\xA9", 2},  {"\xE2\x82\xAC", 3}, {"\xF0\x9F\x98\x80", 4},
+      {"\xC0\x80", 0},  // overlong
+      {"\xED\xA0\x80", 0},  // a surrogate
+      {"\xF4\x90\x80\x80", 0},  // past U+10FFFF
+      {"\xE2\x82", 0},  // cut short
+      {"\x80", 0},
+  };
+  for (const auto& [text, length] : table) EXPECT_EQ(utf8SequenceLength(text, 0), length) << text;
+  char32_t cp = 0;
+  EXPECT_EQ(utf8SequenceLength("x\xE2\x82\xAC", 1, &cp), 3u);
+  EXPECT_EQ(cp, U'\u20AC');
 }
 
 }  // namespace

@@ -112,7 +112,10 @@ TEST(Syntax, ALineIsColouredFromTheLineBreakBeforeIt) {
 }
 
 TEST(Syntax, EveryW3CCaseColoursTheSameLineByLine) {
-  if (!xmlconf::present(TARQ_XMLCONF_DIR)) GTEST_SKIP() << "no W3C suite beside the repository";
+  if (const std::string why = xmlconf::missing(TARQ_XMLCONF_DIR, "colouring the W3C cases"); !why.empty()) {
+    if (xmlconf::required()) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
   const std::vector<xmlconf::Case> cases = xmlconf::catalogue(TARQ_XMLCONF_DIR);
   ASSERT_GT(cases.size(), 1000u);
   for (const xmlconf::Case& c : cases) {

@@ -4,7 +4,10 @@
 #include <libxml/tree.h>
 #include <libxml/uri.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 namespace tarq::xmlconf {
 namespace {
@@ -61,5 +64,17 @@ std::vector<Case> catalogue(const std::string& directory) {
 }
 
 bool present(const std::string& directory) { return std::ifstream(directory + "/xmlconf.xml").good(); }
+
+std::string missing(const std::string& directory, const std::string& what) {
+  if (present(directory)) return {};
+  std::string line = "skipped: " + what + ": the W3C conformance suite is not in " + directory;
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return line;
+}
+
+bool required() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
+}
 
 }  // namespace tarq::xmlconf

@@ -1,0 +1,50 @@
+#include "rawtext/detect.h"
+
+#include "rawtext/declaration.h"
+#include "rawtext/unicode.h"
+
+namespace tarq::rawtext {
+
+Encoding detectEncoding(std::string_view bytes) {
+  if (const auto mark = byteOrderMarkOf(bytes); mark && isUtf16(mark->encoding) &&
+                                                 isValidUtf16(bytes.substr(2), mark->encoding == Encoding::Utf16BE))
+    return mark->encoding;
+  if (const auto named = encodingOfName(declaredEncodingOf(bytes))) {
+    switch (*named) {
+      case Encoding::Latin1:
+      case Encoding::Ascii:
+        return *named;
+      case Encoding::Utf8:
+      case Encoding::Utf16LE:  // without a BOM the parser reads it as 8-bit text, and refuses it
+      case Encoding::Utf16BE:
+        break;
+      case Encoding::SingleByte:
+      case Encoding::Ucs4LE:
+      case Encoding::Ucs4BE:
+      case Encoding::Other:
+        return Encoding::SingleByte;
+    }
+  }
+  return firstInvalidUtf8(bytes) == bytes.size() ? Encoding::Utf8 : Encoding::SingleByte;
+}
+
+ParserEncoding parserEncodingOf(std::string_view bytes) {
+  const auto starts = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
+  using namespace std::string_view_literals;
+  // A byte order mark, or the first characters "<?" in a wide encoding without one.
+  const auto mark = byteOrderMarkOf(bytes);
+  const bool marked = mark.has_value();
+  if ((marked && mark->encoding == Encoding::Utf16LE) || starts("<\0?\0"sv))
+    return {"UTF-16LE", 2, false, Encoding::Utf16LE};
+  if ((marked && mark->encoding == Encoding::Utf16BE) || starts("\0<\0?"sv))
+    return {"UTF-16BE", 2, true, Encoding::Utf16BE};
+  if (starts("<\0\0\0"sv)) return {"UCS-4LE", 4, false, Encoding::Ucs4LE};
+  if (starts("\0\0\0<"sv)) return {"UCS-4BE", 4, true, Encoding::Ucs4BE};
+  const std::string declared = declaredEncoding(bytes);
+  const auto named = encodingOfName(declared);
+  // The parser reads a text that names UTF-16 but has no wide characters as UTF-8, and refuses it.
+  if (marked || !named || *named == Encoding::Utf8 || isUtf16(*named)) return {};
+  return {declared, 1, false, *named};
+}
+
+}  // namespace tarq::rawtext

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rawtext/encoding.h"
+
+namespace tarq::rawtext {
+
+// How a text's encoding is told, by the editor and by the parser. The two rules differ where
+// they must: the editor has to show and keep every byte string, the parser reads what XML
+// allows. A text that names UTF-16 but has no byte order mark and no wide characters, say,
+// is 8-bit text to the parser (which then refuses it); the editor shows it as such.
+
+// The editor: a UTF-16 BOM with valid UTF-16 after it; else what the XML declaration names
+// (ISO-8859-1, US-ASCII, and the bijective windows-1252 for every other 8-bit name); else UTF-8
+// when the bytes are valid UTF-8, the bijective windows-1252 when not.
+Encoding detectEncoding(std::string_view bytes);
+
+// The parser, as the first bytes and the declaration tell it: the encoding, the size and
+// byte order of a code unit, and the decoder's name ("" for UTF-8 itself).
+struct ParserEncoding {
+  std::string decoder;
+  unsigned unitSize = 1;
+  bool bigEndian = false;
+  Encoding encoding = Encoding::Utf8;  // of the decoder
+};
+ParserEncoding parserEncodingOf(std::string_view bytes);
+
+}  // namespace tarq::rawtext

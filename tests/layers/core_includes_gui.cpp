@@ -1,0 +1,2 @@
+// Must not compile: the decoding core knows no window.
+#include "gui/frmMain.h"

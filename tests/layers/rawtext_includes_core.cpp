@@ -1,0 +1,2 @@
+// Must not compile: the text layer knows nothing of the decoding core.
+#include "core/record.h"
