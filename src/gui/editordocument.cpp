@@ -16,9 +16,7 @@ std::string_view EditorDocument::bytes() const {
 
 bool EditorDocument::isEmpty() const { return editor_.SendScintilla(QsciScintilla::SCI_GETLENGTH) == 0; }
 
-bool EditorDocument::isSmall() const {
-  return editor_.SendScintilla(QsciScintilla::SCI_GETLENGTH) <= kMarkedTextLimit;
-}
+bool EditorDocument::isSmall() const { return editor_.SendScintilla(QsciScintilla::SCI_GETLENGTH) <= kMarkedTextLimit; }
 
 EditorDocument::RawBytes EditorDocument::rawBytes() const {
   RawBytes raw;

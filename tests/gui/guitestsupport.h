@@ -93,7 +93,7 @@ class WindowTest : public QObject {
 
   // Clicks a button with the mouse: the focus moves to it, as a real click does.
   void clickButton(const char* name);
-  // Puts UTF-8 text in the editor, as a paste of all of it would.
+  // Replaces the editor's text with UTF-8 bytes, as an open of a UTF-8 file does.
   void setEditorBytes(const std::string& utf8);
   // That text, then a click on Parse XML.
   void parse(const std::string& utf8);

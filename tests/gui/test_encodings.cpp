@@ -52,9 +52,9 @@ class TestEncodings : public WindowTest {
   void everyNameIsReadAlikeEverywhere_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("bytes");
-    QTest::addColumn<QString>("text");       // the value the file holds
+    QTest::addColumn<QString>("text");         // the value the file holds
     QTest::addColumn<QString>("afterTyping");  // the value after typing ü, or the start of the refusal
-    QTest::addColumn<bool>("saved");         // Save as writes the typed text
+    QTest::addColumn<bool>("saved");           // Save as writes the typed text
     const QString cafe = QString::fromUtf8("caf\u00E9");
     const QString typed = QString::fromUtf8("\u00FC") + cafe;
     for (const char* name : {"UTF-8", "UTF8", "utf-8"})
@@ -70,7 +70,8 @@ class TestEncodings : public WindowTest {
                           << QString("The byte 0xFC is not a character in %1, the encoding the text declares").arg(name)
                           << true;
     // A name the parser does not know: refused before and after, and saved as it was shown.
-    QTest::newRow("unknown") << "X-UNKNOWN" << int(Bytes::EightBit) << "cafe" << "X-UNKNOWN" << true;
+    QTest::newRow("unknown") << "X-UNKNOWN" << int(Bytes::EightBit) << "cafe"
+                             << "X-UNKNOWN" << true;
   }
 
   void everyNameIsReadAlikeEverywhere() {

@@ -20,7 +20,6 @@
 #include <QToolTip>
 #include <QTreeView>
 
-
 #include <Qsci/qscilexer.h>
 
 #include "gui/frmMain.h"
@@ -277,10 +276,13 @@ class TestFields : public WindowTest {
     QCOMPARE(styleAt(text, "\xC3\xA9t"), comment);  // a character of two bytes, inside a comment
     QCOMPARE(styleAt(text, "F2"), plain);
     QVERIFY(styleAt(text, "'v'") != declaration);  // a literal in a declaration
-    for (long style : styles + QList<long>{long(Sci::STYLE_DEFAULT)}) QVERIFY2(sameFont(style), qPrintable(QString::number(style)));
+    for (long style : styles + QList<long>{long(Sci::STYLE_DEFAULT)})
+      QVERIFY2(sameFont(style), qPrintable(QString::number(style)));
     for (long style : {tag, comment, value, cdata})  // each in a colour of its own, not only a style
-      QVERIFY(editor->SendScintilla(Sci::SCI_STYLEGETFORE, style) != editor->SendScintilla(Sci::SCI_STYLEGETFORE, plain));
-    QCOMPARE(editor->SendScintilla(Sci::SCI_STYLEGETBACK, plain), editor->SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
+      QVERIFY(editor->SendScintilla(Sci::SCI_STYLEGETFORE, style) !=
+              editor->SendScintilla(Sci::SCI_STYLEGETFORE, plain));
+    QCOMPARE(editor->SendScintilla(Sci::SCI_STYLEGETBACK, plain),
+             editor->SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
 
     // An edit colours again from its line on: a comment opened on line 3 takes in what follows.
     editor->SendScintilla(Sci::SCI_INSERTTEXT, text.find("<C103>"), "<!--");
@@ -348,7 +350,8 @@ class TestFields : public WindowTest {
     bold.setItalic(false);
     bold.setBold(true);
     widget->setFont(bold);
-    for (long style : {0L, long(Sci::STYLE_DEFAULT)}) QVERIFY2(hasFont(*editor, style, bold), qPrintable(QString::number(style)));
+    for (long style : {0L, long(Sci::STYLE_DEFAULT)})
+      QVERIFY2(hasFont(*editor, style, bold), qPrintable(QString::number(style)));
     setEditorBytes(kRecord);
     QVERIFY(editor->isColoured());
     for (long style : styles) QVERIFY2(hasFont(*editor, style, bold), qPrintable(QString::number(style)));

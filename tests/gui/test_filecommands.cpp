@@ -280,8 +280,7 @@ class TestFileCommands : public WindowTest {
   void collapseFoldsEveryFieldAndExpandShowsThemAgain() {
     open(fixture("a.xml", kRecord));
     clickButton("buttonCollapse");
-    QCOMPARE(visibleRows(*treeView()),
-             QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
+    QCOMPARE(visibleRows(*treeView()), QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
     clickButton("buttonExpandTree");
     QCOMPARE(visibleRows(*treeView()), kRecordRows);
     // A collapsed root stays collapsed; its fields are folded all the same.
@@ -289,8 +288,7 @@ class TestFileCommands : public WindowTest {
     clickButton("buttonCollapse");
     QCOMPARE(visibleRows(*treeView()), QStringList({"-label"}));
     treeView()->expand(treeView()->model()->index(0, 0));
-    QCOMPARE(visibleRows(*treeView()),
-             QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
+    QCOMPARE(visibleRows(*treeView()), QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
   }
 
   void collapseAndExpandOnATinyTreeDoNothing() {
@@ -358,10 +356,11 @@ class TestFileCommands : public WindowTest {
   }
 
   void commandsRunUnderTheBusyCursorAndBoxesUnderTheNormalOne() {
-    auto shape = [] { return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BitmapCursor; };
+    auto shape = [] {
+      return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BitmapCursor;
+    };
     QList<Qt::CursorShape> whileBuilding;
-    connect(treeView()->model(), &QAbstractItemModel::modelReset, this,
-            [&] { whileBuilding << shape(); });
+    connect(treeView()->model(), &QAbstractItemModel::modelReset, this, [&] { whileBuilding << shape(); });
     open(fixture("a.xml", kRecord));
     QVERIFY(!whileBuilding.isEmpty());
     for (const Qt::CursorShape s : whileBuilding) QCOMPARE(s, Qt::WaitCursor);
@@ -371,7 +370,7 @@ class TestFileCommands : public WindowTest {
     tarq::gui::setMessageBoxHook([&](QMessageBox&) { whileAsking << shape(); });
     button("buttonClear")->click();
     button("buttonParse")->click();  // a notice in the middle of the command
-    open(path("missing.xml"));   // the error box of a command run by another
+    open(path("missing.xml"));       // the error box of a command run by another
     button("buttonClear")->click();
     memo()->setText("<L>");
     button("buttonParse")->click();  // the error box after the command
@@ -406,7 +405,6 @@ class TestFileCommands : public WindowTest {
     QCOMPARE(editorBytes(), std::string("<label/>"));
     QVERIFY(answer->boxes.empty());
   }
-
 };
 
 QTEST_MAIN(TestFileCommands)

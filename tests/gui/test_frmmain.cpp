@@ -280,7 +280,8 @@ class TestForm1 : public WindowTest {
     QCOMPARE(rows,
              QStringList({"label [expanded]", "C103 - Facility Code [collapsed]", "C105 - Stamped Year [collapsed]",
                           "group - Not Defined [collapsed]", "#comment - Not Defined [collapsed]"}));
-    for (QWidget* w : {static_cast<QWidget*>(button("buttonParse")), static_cast<QWidget*>(part<QLabel>("StatusCount"))}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(button("buttonParse")), static_cast<QWidget*>(part<QLabel>("StatusCount"))}) {
       QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
       QVERIFY(control);
       QVERIFY(!control->text(QAccessible::Name).isEmpty());
