@@ -54,31 +54,38 @@ int main(int argc, char* argv[]) {
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   settle();
+  // The window's parts, by the names it gives them.
+  auto* memo = form.findChild<tarq::gui::RawTextEditor*>("Memo1");
+  auto* tree = form.findChild<QTreeView*>("TreeView");
+  auto* parse = form.findChild<QPushButton*>("buttonParse");
+  auto* collapse = form.findChild<QPushButton*>("buttonCollapse");
+  auto* expand = form.findChild<QPushButton*>("buttonExpandTree");
+  if (!memo || !tree || !parse || !collapse || !expand) return 1;
 
   if (mode == "parse") {
-    form.Memo1->setEditorText(tarq::files::loadEditorText(file));
+    memo->setEditorText(tarq::files::loadEditorText(file));
     std::vector<double> runs;
-    for (int i = 0; i < 200; ++i) runs.push_back(millis([&] { form.buttonParse->click(); }));
+    for (int i = 0; i < 200; ++i) runs.push_back(millis([&] { parse->click(); }));
     std::sort(runs.begin(), runs.end());
     print("parse_click_ms_median", runs[runs.size() / 2]);
     return 0;
   }
 
   print("open_ms", millis([&] { form.openFile(file); }));
-  std::fprintf(stderr, "rows %d\n", form.TreeView->model()->rowCount(form.TreeView->model()->index(0, 0)));
+  std::fprintf(stderr, "rows %d\n", tree->model()->rowCount(tree->model()->index(0, 0)));
   if (mode != "use") return 0;
 
-  QScrollBar* bar = form.TreeView->verticalScrollBar();
+  QScrollBar* bar = tree->verticalScrollBar();
   print("scroll_page_ms", millis([&] {
           bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-          form.TreeView->viewport()->repaint();
+          tree->viewport()->repaint();
         }));
-  form.Memo1->setFocus();
+  memo->setFocus();
   print("type_char_ms", millis([&] {
-          QTest::keyClick(form.Memo1, Qt::Key_X);
-          form.Memo1->viewport()->repaint();
+          QTest::keyClick(memo, Qt::Key_X);
+          memo->viewport()->repaint();
         }));
-  print("collapse_ms", millis([&] { form.buttonCollapse->click(); }));
-  print("expand_ms", millis([&] { form.buttonExpandTree->click(); }));
+  print("collapse_ms", millis([&] { collapse->click(); }));
+  print("expand_ms", millis([&] { expand->click(); }));
   return 0;
 }

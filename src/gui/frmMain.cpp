@@ -27,6 +27,7 @@
 #include "gui/appidentity.h"
 #include "gui/busycursor.h"
 #include "gui/filedialogs.h"
+#include "gui/filedrops.h"
 #include "gui/labeltreemodel.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
@@ -257,7 +258,7 @@ void TForm1::setFocusOrder() {
 
 void TForm1::connectCommands() {
   auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-    connect(sender, signal, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+    connect(sender, signal, this, [this, handler] { runWindowCommand([this, handler] { (this->*handler)(); }); });
   };
   on(buttonParse, &QPushButton::clicked, &TForm1::buttonParseClick);
   on(buttonClear, &QPushButton::clicked, &TForm1::buttonClearClick);
@@ -290,6 +291,11 @@ void TForm1::runCommand(Command command) {
     }
   }
   if (failure) showFailure(failure);
+}
+
+template <typename Command>
+void TForm1::runWindowCommand(Command command) {
+  if (LabelDocument) runCommand(std::move(command));
 }
 
 void TForm1::showFailure(std::exception_ptr failure) { showErrorBox(this, tarq::failureOf(failure).message); }
@@ -374,7 +380,7 @@ void TForm1::MenuOpenClick() {
 }
 
 void TForm1::openFile(const QString& path) {
-  runCommand([&] {
+  runWindowCommand([&] {
     Memo1->clearText();
     treeModel_->clear();
     Memo1->setEditorText(tarq::files::loadEditorText(path));

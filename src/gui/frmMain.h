@@ -38,34 +38,11 @@ class TForm1 : public QMainWindow {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The window's XML document: created by FormCreate, released by FormClose.
-  std::shared_ptr<tarq::XmlDocument> LabelDocument;
-
-  QFrame* Panel1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QPushButton* buttonParse = nullptr;
-  QPushButton* buttonClear = nullptr;
-  QLabel* Label1 = nullptr;
-  QPushButton* buttonExpandTree = nullptr;
-  QPushButton* buttonCollapse = nullptr;
-  tarq::gui::RawTextEditor* Memo1 = nullptr;
-  QSplitter* Splitter1 = nullptr;
-  QTreeView* TreeView = nullptr;
-  QLabel* StatusNotice = nullptr;
-  QLabel* StatusVersion = nullptr;
-  QLabel* StatusCount = nullptr;
-  QMenu* Op = nullptr;
-  QAction* MenuOpen = nullptr;
-  QAction* menuSaveAs = nullptr;
-  QAction* mnuExit = nullptr;
-  QAction* About1 = nullptr;
-  // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
-  QAction* copyAction = nullptr;
-  QAction* copyValueAction = nullptr;
-  QAction* copyTableAction = nullptr;
-
   // Opens a file into the editor and parses it, as File, Open does after its dialog.
   void openFile(const QString& path);
+  // The window's document, for a look from outside: empty until a parse succeeds, gone once
+  // the window has closed.
+  std::weak_ptr<const tarq::XmlDocument> document() const { return LabelDocument; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -91,6 +68,9 @@ class TForm1 : public QMainWindow {
   // A parse that came to nothing: a notice for an empty text; else the failed line marked in
   // the editor and the failure thrown for the error box.
   void showParseFailure(const tarq::Failure& failure);
+  // Runs a command the user gives; none runs once FormClose has released the document.
+  template <typename Command>
+  void runWindowCommand(Command command);
 
   void FormCreate();
   void FormClose();
@@ -112,6 +92,33 @@ class TForm1 : public QMainWindow {
   // Shows the road's tree in the tree view, its count in the status bar and its findings in
   // the editor's margin.
   void BuildTree(QTreeView* tree, tarq::LabelTree labels);
+
+  // The window's XML document: created by FormCreate, released by FormClose.
+  std::shared_ptr<tarq::XmlDocument> LabelDocument;
+
+  // Each part's objectName is its name here: tests find them by it.
+  QFrame* Panel1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* buttonParse = nullptr;
+  QPushButton* buttonClear = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* buttonExpandTree = nullptr;
+  QPushButton* buttonCollapse = nullptr;
+  tarq::gui::RawTextEditor* Memo1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QTreeView* TreeView = nullptr;
+  QLabel* StatusNotice = nullptr;
+  QLabel* StatusVersion = nullptr;
+  QLabel* StatusCount = nullptr;
+  QMenu* Op = nullptr;
+  QAction* MenuOpen = nullptr;
+  QAction* menuSaveAs = nullptr;
+  QAction* mnuExit = nullptr;
+  QAction* About1 = nullptr;
+  // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
+  QAction* copyAction = nullptr;
+  QAction* copyValueAction = nullptr;
+  QAction* copyTableAction = nullptr;
 
   tarq::gui::LabelTreeModel* treeModel_ = nullptr;
   bool startUpFinished_ = false;

@@ -2,22 +2,23 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/record.h"
+#include "gui/editorcolouring.h"
+#include "gui/editordocument.h"
+#include "gui/editormarks.h"
 #include "rawtext/editortext.h"
-
 
 namespace tarq::gui {
 
-class XmlLexer;
+class FileDrops;
 
 // The raw-text editor. Its document is bytes: the file's text after the line-break rule,
 // shown as UTF-8 (other encodings are decoded for display and encoded back on the way
 // out). Every line break is CR LF; Return breaks the line and Tab moves the focus. A narrow
-// margin marks the lines the last parse pointed at.
+// margin marks the lines the last parse pointed at. Each of its jobs is a part of its own:
+// the document, the colouring, the marks and the file drops.
 class RawTextEditor : public QsciScintilla {
   Q_OBJECT
 
@@ -25,34 +26,24 @@ class RawTextEditor : public QsciScintilla {
   explicit RawTextEditor(QWidget* parent = nullptr);
   ~RawTextEditor() override;
 
-  // The font of the whole text.
-  void setFont(const QFont& font);
-  // Whether the text is coloured as XML: any text of a few megabytes at most, from the
-  // first text set or startColouring() on. Giving every style its font and colours is
-  // start-up time, so the window starts the colouring once it is on the screen.
-  bool isColoured() const;
+  // The font of the whole text is the widget's own: a change reaches every style of the
+  // colouring through changeEvent. (QsciScintilla::setFont does nothing while coloured.)
+  using QWidget::setFont;
+  // Whether the text is coloured as XML: any text of kMarkedTextLimit at most, from the first
+  // text set or startColouring() on. The window starts the colouring once it is on the screen.
+  bool isColoured() const { return colouring_.isOn(); }
   void startColouring();
 
-  // The bytes the parser and Save as get: a view of the document itself for UTF-8,
-  // else the text encoded back. Throws rawtext::UnencodableText rather than lose a character.
-  class RawBytes {
-   public:
-    std::string_view bytes() const { return owned_.empty() ? view_ : std::string_view(owned_); }
-
-   private:
-    friend class RawTextEditor;
-    std::string owned_;
-    std::string_view view_;
-  };
-  RawBytes rawBytes() const;
+  using RawBytes = EditorDocument::RawBytes;
+  RawBytes rawBytes() const { return document_.rawBytes(); }
   // The text as the road to the tree takes it: a view of the document and its encoding.
-  RecordText recordText() const { return {documentBytes(), encoding_}; }
+  RecordText recordText() const { return {document_.bytes(), document_.encoding()}; }
 
   // Replaces the whole text (NUL bytes included) with no undo history.
   void setEditorText(rawtext::EditorText text);
   // Empties the text; typed text is UTF-8 again.
   void clearText();
-  bool isEmptyText() const;
+  bool isEmptyText() const { return document_.isEmpty(); }
   // Puts the cursor at the start of a 1-based line and scrolls it into view.
   void revealLine(int line);
   // Puts the cursor on a 1-based line and column (in characters) and scrolls it into view,
@@ -61,14 +52,14 @@ class RawTextEditor : public QsciScintilla {
   void showPosition(TextPosition position);
 
   // The marks of a parse, until the next one: the line where it failed (which is also
-  // revealed), or each line where a field with findings starts (in a text of a few megabytes
-  // at most), or none. Each call replaces the marks of the one before.
+  // revealed), or each line where a field with findings starts (in a text of
+  // kMarkedTextLimit at most), or none. Each call replaces the marks of the one before.
   void markFailedLine(int line);
-  void markFindings(const LabelTree& tree);
-  void clearMarks();
+  void markFindings(const LabelTree& tree) { marks_.showFindings(tree, document_.isSmall()); }
+  void clearMarks() { marks_.clear(); }
   // The marks on a 0-based line: failure and findings.
-  bool hasFailureMark(int line) const;
-  bool hasFindingsMark(int line) const;
+  bool hasFailureMark(int line) const { return marks_.hasFailure(line); }
+  bool hasFindingsMark(int line) const { return marks_.hasFindings(line); }
 
  signals:
   // A local file was dropped on the editor: the window opens it.
@@ -76,26 +67,14 @@ class RawTextEditor : public QsciScintilla {
 
  protected:
   bool focusNextPrevChild(bool next) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  std::string_view documentBytes() const;
-  void defineMarks();
-  void keepLineHeights();
-  // Gives exactly these 0-based lines the mark, in ascending order.
-  void showMarks(int mark, const std::vector<int>& lines);
-  void setColouring(bool on);
-  void useStyledDocument(bool styled);
-  rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
-  bool marksDefined_ = false;
-  bool colouringStarted_ = false;
-  XmlLexer* xmlLexer_ = nullptr;  // a child of the editor
-  void* ownDocument_ = nullptr;    // while a document without styles is shown
+  // Declared first, destroyed last: the editor's own document is back before it goes.
+  EditorDocument document_;
+  EditorColouring colouring_;
+  EditorMarks marks_;
+  FileDrops* drops_;  // a child of the editor
 };
-
-// The first local file among dropped data, or an empty string.
-QString droppedLocalFile(const QMimeData* data);
 
 }  // namespace tarq::gui

@@ -1,13 +1,17 @@
 #include "guitestsupport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
 #include "gui/filedialogs.h"
 #include "gui/frmMain.h"
 #include "gui/messageboxes.h"
+#include "gui/rawtexteditor.h"
 
 Answerer::Answerer() {
   tarq::gui::setMessageBoxHook([this](QMessageBox& box) {
@@ -81,4 +85,74 @@ std::unique_ptr<TForm1> showActiveForm() {
 
 void typeText(QWidget* widget, const QString& text) {
   QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+QObject* namedPart(const QObject& window, const char* name, const QMetaObject& type) {
+  for (QObject* child : window.findChildren<QObject*>(name)) {
+    if (type.cast(child) != nullptr) return child;
+  }
+  qFatal("The window has no %s named %s", type.className(), name);
+}
+
+WindowTest::WindowTest() = default;
+
+WindowTest::~WindowTest() = default;
+
+void WindowTest::initTestCase() { tarq::gui::setUpApplication(); }
+
+void WindowTest::init() {
+  answer = std::make_unique<Answerer>();
+  dir = std::make_unique<QTemporaryDir>();
+  form = showActiveForm();
+  QVERIFY(form);
+}
+
+void WindowTest::cleanup() {
+  form.reset();
+  answer.reset();
+  dir.reset();
+}
+
+const QObject& WindowTest::window() const { return *form; }
+
+tarq::gui::RawTextEditor* WindowTest::memo() const { return part<tarq::gui::RawTextEditor>("Memo1"); }
+
+QTreeView* WindowTest::treeView() const { return part<QTreeView>("TreeView"); }
+
+QPushButton* WindowTest::button(const char* name) const { return part<QPushButton>(name); }
+
+QAction* WindowTest::action(const char* name) const { return part<QAction>(name); }
+
+void WindowTest::clickButton(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+void WindowTest::setEditorBytes(const std::string& utf8) {
+  memo()->setEditorText(tarq::rawtext::EditorText{utf8, tarq::rawtext::Encoding::Utf8});
+}
+
+void WindowTest::parse(const std::string& utf8) {
+  setEditorBytes(utf8);
+  clickButton("buttonParse");
+}
+
+void WindowTest::open(const QString& file) {
+  answer->answers << file;
+  action("MenuOpen")->trigger();
+}
+
+void WindowTest::saveAs(const QString& file) {
+  answer->answers << file;
+  action("menuSaveAs")->trigger();
+}
+
+std::string WindowTest::editorBytes() const { return std::string(memo()->rawBytes().bytes()); }
+
+QString WindowTest::count() const { return part<QLabel>("StatusCount")->text(); }
+
+QString WindowTest::lastBox() const { return answer->boxes.empty() ? QString() : answer->boxes.back().text; }
+
+QString WindowTest::path(const QString& name) const { return dir->filePath(name); }
+
+QString WindowTest::fixture(const QString& name, const std::string& bytes) {
+  writeBytes(path(name), bytes);
+  return path(name);
 }

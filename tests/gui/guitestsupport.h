@@ -2,16 +2,24 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class QAction;
+class QPushButton;
 class QTreeView;
 class QWidget;
 class TForm1;
+
+namespace tarq::gui {
+class RawTextEditor;
+}
 
 // A new main window, shown and active; null if the platform never showed it.
 std::unique_ptr<TForm1> showActiveForm();
@@ -37,6 +45,14 @@ class Answerer {
   std::vector<QFileDialog::Options> options;
 };
 
+// The part of a window with that objectName and type, found as a test would find it; the
+// test run stops with the name if there is none.
+QObject* namedPart(const QObject& window, const char* name, const QMetaObject& type);
+template <typename T>
+T* namedPart(const QObject& window, const char* name) {
+  return static_cast<T*>(namedPart(window, name, T::staticMetaObject));
+}
+
 // The tree as the user sees it: one line per node, indented two spaces a level, with
 // "+" before an expanded node that has children and "-" before a collapsed one.
 QStringList visibleRows(const QTreeView& tree);
@@ -48,3 +64,58 @@ void typeText(QWidget* widget, const QString& text);
 
 std::string readBytes(const QString& path);
 void writeBytes(const QString& path, const std::string& bytes);
+
+// The fixture of the window's tests: for each test a new window, shown and active, every
+// message box and file dialog answered, and a folder of its own for files. A test class
+// derives from it; one that needs more before each test declares its own init() slot and
+// calls this one's first.
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ public:
+  WindowTest();
+  ~WindowTest() override;
+
+ protected:
+  std::unique_ptr<Answerer> answer;
+  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<TForm1> form;
+
+  // The window's parts by their objectNames.
+  template <typename T>
+  T* part(const char* name) const {
+    return namedPart<T>(window(), name);
+  }
+  tarq::gui::RawTextEditor* memo() const;
+  QTreeView* treeView() const;
+  QPushButton* button(const char* name) const;
+  QAction* action(const char* name) const;
+
+  // Clicks a button with the mouse: the focus moves to it, as a real click does.
+  void clickButton(const char* name);
+  // Replaces the editor's text with UTF-8 bytes, as an open of a UTF-8 file does.
+  void setEditorBytes(const std::string& utf8);
+  // That text, then a click on Parse XML.
+  void parse(const std::string& utf8);
+  // File, Open and File, Save as, their dialog answered with `file`.
+  void open(const QString& file);
+  void saveAs(const QString& file);
+
+  // What the parser and Save as get from the editor.
+  std::string editorBytes() const;
+  // The status bar's count of elements.
+  QString count() const;
+  // The text of the last message box, or an empty string.
+  QString lastBox() const;
+  // A file in the test's folder, and one written there with these bytes.
+  QString path(const QString& name) const;
+  QString fixture(const QString& name, const std::string& bytes);
+
+ protected slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+ private:
+  const QObject& window() const;
+};

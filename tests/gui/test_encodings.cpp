@@ -1,7 +1,6 @@
 // What the editor shows, what the parser reads and what Save as writes agree, for every
 // encoding name a record may declare, before and after a character is typed.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,45 +40,21 @@ QString record(const QString& name, const QString& value, const char* lineBreak)
 
 }  // namespace
 
-class TestEncodings : public QObject {
+class TestEncodings : public WindowTest {
   Q_OBJECT
 
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<Answerer> answer;
-  std::unique_ptr<QTemporaryDir> dir;
-
   QString value() const {
-    const QStringList captions = allCaptions(*form->TreeView);
+    const QStringList captions = allCaptions(*treeView());
     return captions.size() == 3 ? captions[2] : QString();
   }
-  // A key the keyboard layout has no key code for, as an input method delivers it.
-  void typeText(const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-    QApplication::sendEvent(form->Memo1, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
-    QApplication::sendEvent(form->Memo1, &release);
-  }
-  QString lastBox() const { return answer->boxes.empty() ? QString() : answer->boxes.back().text; }
 
  private slots:
-  void initTestCase() { tarq::gui::setUpApplication(); }
-  void init() {
-    answer = std::make_unique<Answerer>();
-    dir = std::make_unique<QTemporaryDir>();
-    form = showActiveForm();
-    QVERIFY(form);
-  }
-  void cleanup() {
-    form.reset();
-    answer.reset();
-  }
-
   void everyNameIsReadAlikeEverywhere_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("bytes");
-    QTest::addColumn<QString>("text");       // the value the file holds
+    QTest::addColumn<QString>("text");         // the value the file holds
     QTest::addColumn<QString>("afterTyping");  // the value after typing ü, or the start of the refusal
-    QTest::addColumn<bool>("saved");         // Save as writes the typed text
+    QTest::addColumn<bool>("saved");           // Save as writes the typed text
     const QString cafe = QString::fromUtf8("caf\u00E9");
     const QString typed = QString::fromUtf8("\u00FC") + cafe;
     for (const char* name : {"UTF-8", "UTF8", "utf-8"})
@@ -95,7 +70,8 @@ class TestEncodings : public QObject {
                           << QString("The byte 0xFC is not a character in %1, the encoding the text declares").arg(name)
                           << true;
     // A name the parser does not know: refused before and after, and saved as it was shown.
-    QTest::newRow("unknown") << "X-UNKNOWN" << int(Bytes::EightBit) << "cafe" << "X-UNKNOWN" << true;
+    QTest::newRow("unknown") << "X-UNKNOWN" << int(Bytes::EightBit) << "cafe"
+                             << "X-UNKNOWN" << true;
   }
 
   void everyNameIsReadAlikeEverywhere() {
@@ -105,12 +81,12 @@ class TestEncodings : public QObject {
     QFETCH(QString, afterTyping);
     QFETCH(bool, saved);
     const Bytes kind = Bytes(bytes);
-    const QString file = dir->filePath("record.xml");
+    const QString file = path("record.xml");
     const QByteArray fileBytes = encoded(record(name, text, "\n"), kind);
     writeBytes(file, std::string(fileBytes.constData(), std::size_t(fileBytes.size())));
 
     form->openFile(file);
-    QCOMPARE(form->Memo1->text(), record(name, text, "\r\n"));
+    QCOMPARE(memo()->text(), record(name, text, "\r\n"));
     const bool known = name != "X-UNKNOWN";
     if (known) {
       QCOMPARE(value(), text);
@@ -119,20 +95,19 @@ class TestEncodings : public QObject {
       QVERIFY(lastBox().contains(name));
     }
 
-    form->Memo1->setCursorPosition(1, 9);  // after "<L><C103>"
-    typeText(QString::fromUtf8("\u00FC"));
+    memo()->setCursorPosition(1, 9);  // after "<L><C103>"
+    typeText(memo(), QString::fromUtf8("\u00FC"));
     const QString typedRecord = record(name, QString::fromUtf8("\u00FC") + text, "\r\n");
-    QCOMPARE(form->Memo1->text(), typedRecord);
-    form->buttonParse->click();
+    QCOMPARE(memo()->text(), typedRecord);
+    button("buttonParse")->click();
     if (afterTyping.startsWith(QString::fromUtf8("\u00FC"))) {
       QCOMPARE(value(), afterTyping);
     } else {
       QVERIFY2(lastBox().contains(afterTyping), qPrintable(lastBox()));
     }
 
-    const QString copy = dir->filePath("saved.xml");
-    answer->answers << copy;
-    form->menuSaveAs->trigger();
+    const QString copy = path("saved.xml");
+    saveAs(copy);
     QCOMPARE(QFile::exists(copy), saved);
     const QByteArray expected = encoded(typedRecord, kind);
     QCOMPARE(QByteArray::fromStdString(readBytes(copy)), expected);

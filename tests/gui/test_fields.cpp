@@ -20,6 +20,7 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include <Qsci/qscilexer.h>
 
 #include "gui/frmMain.h"
 #include "gui/messageboxes.h"
@@ -46,10 +47,6 @@ const QString kC104Finding = "c104 is not a known code; did you mean C104?";
 const QString kC311Findings = "C311 must be blank but holds markup\nC311 holds markup, not one value";
 const QString kC103Finding = "C103 is given again; the first one is on line 3";
 
-void setEditorBytes(tarq::gui::RawTextEditor& memo, const std::string& utf8) {
-  memo.setEditorText(tarq::rawtext::EditorText{utf8, tarq::rawtext::Encoding::Utf8});
-}
-
 // A record of `count` fields, one a line from line 3 on; every one after the first is a duplicate.
 std::string manyFields(int count) {
   std::string text = "<?xml version=\"1.0\"?>\r\n<label>\r\n";
@@ -57,33 +54,36 @@ std::string manyFields(int count) {
   return text + "</label>";
 }
 
+// Whether a style of the editor shows text in the font.
+bool hasFont(const tarq::gui::RawTextEditor& editor, long style, const QFont& font) {
+  char family[128] = {};
+  editor.SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(style), static_cast<void*>(family));
+  return QString(family) == font.family() &&
+         editor.SendScintilla(Sci::SCI_STYLEGETSIZEFRACTIONAL, style) ==
+             long(font.pointSizeF() * int(Sci::SC_FONT_SIZE_MULTIPLIER)) &&
+         editor.SendScintilla(Sci::SCI_STYLEGETWEIGHT, style) == -font.weight() &&  // QScintilla's own form
+         bool(editor.SendScintilla(Sci::SCI_STYLEGETITALIC, style)) == font.italic();
+}
+
 }  // namespace
 
-class TestFields : public QObject {
+class TestFields : public WindowTest {
   Q_OBJECT
 
- private:
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<Answerer> answer;
-
-  QAbstractItemModel* model() const { return form->TreeView->model(); }
+  QAbstractItemModel* model() const { return treeView()->model(); }
   QModelIndex root() const { return model()->index(0, 0); }
   QModelIndex field(int i) const { return model()->index(i, 0, root()); }
   QModelIndex value(int i) const { return model()->index(0, 0, field(i)); }
-  long cursor() const { return form->Memo1->SendScintilla(Sci::SCI_GETCURRENTPOS); }
-  void parse(const std::string& text) {
-    setEditorBytes(*form->Memo1, text);
-    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
-  }
+  long cursor() const { return memo()->SendScintilla(Sci::SCI_GETCURRENTPOS); }
   void clickRow(const QModelIndex& index, Qt::MouseButton button = Qt::LeftButton) {
-    form->TreeView->scrollTo(index);
-    QTest::mouseClick(form->TreeView->viewport(), button, {}, form->TreeView->visualRect(index).center());
+    treeView()->scrollTo(index);
+    QTest::mouseClick(treeView()->viewport(), button, {}, treeView()->visualRect(index).center());
   }
   // The tool tip shown over a row, as the user reads it; empty when none is shown.
   QString toolTipOver(const QModelIndex& index) {
-    const QPoint at = form->TreeView->visualRect(index).center();
-    QHelpEvent event(QEvent::ToolTip, at, form->TreeView->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(form->TreeView->viewport(), &event);
+    const QPoint at = treeView()->visualRect(index).center();
+    QHelpEvent event(QEvent::ToolTip, at, treeView()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(treeView()->viewport(), &event);
     if (!event.isAccepted() || !QToolTip::isVisible()) return QString();  // a tip shown before fades out
     return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
   }
@@ -91,7 +91,7 @@ class TestFields : public QObject {
   QMap<QString, QString> accessibleDescriptions() {
     QApplication::processEvents();  // the view lays out its rows when it is idle
     QMap<QString, QString> rows;
-    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(form->TreeView);
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(treeView());
     for (int i = 0; tree && i < tree->childCount(); ++i) {
       QAccessibleInterface* cell = tree->child(i);
       if (cell && cell->role() == QAccessible::TreeItem)
@@ -103,7 +103,7 @@ class TestFields : public QObject {
   // ("-" before one that is disabled) and clicks the one named `choose`, if any.
   QStringList contextMenu(const QModelIndex& index, const QString& choose = QString()) {
     clickRow(index, Qt::RightButton);
-    const QPoint at = form->TreeView->visualRect(index).center();
+    const QPoint at = treeView()->visualRect(index).center();
     QStringList items;
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -121,25 +121,16 @@ class TestFields : public QObject {
         menu->close();
       }
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form->TreeView->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(form->TreeView->viewport(), &event);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, treeView()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(treeView()->viewport(), &event);
     return items;
   }
   QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 
  private slots:
-  void initTestCase() { tarq::gui::setUpApplication(); }
-
   void init() {
-    answer = std::make_unique<Answerer>();
-    form = showActiveForm();
-    QVERIFY(form);
+    WindowTest::init();
     QGuiApplication::clipboard()->clear();
-  }
-
-  void cleanup() {
-    form.reset();
-    answer.reset();
   }
 
   void aFieldWithFindingsShowsAWarningMarkAndItsFindings() {
@@ -147,11 +138,11 @@ class TestFields : public QObject {
     parse(kRecord);
     QVERIFY(answer->boxes.empty());
     // The captions and levels stay as they were.
-    QCOMPARE(allCaptions(*form->TreeView),
+    QCOMPARE(allCaptions(*treeView()),
              QStringList({"label", "C103 - Facility Code", "F1", "c104 - Not Defined", "2024", "C311 - Must be blank",
                           "ERROR", "#comment - Not Defined", "\xC3\xA9t\xC3\xA9", "C103 - Facility Code", "F2",
                           "C105 - Stamped Year", "a\tb\r\nc"}));
-    const QImage warning = form->TreeView->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16).toImage();
+    const QImage warning = treeView()->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16).toImage();
     struct Row {
       QModelIndex index;
       QString findings;  // one a line; empty for none
@@ -181,7 +172,7 @@ class TestFields : public QObject {
     QCOMPARE(read.value("C105 - Stamped Year"), QString());
     QCOMPARE(read.value("label"), QString());
     // The mark fits its row.
-    QVERIFY(form->TreeView->iconSize().height() <= form->TreeView->visualRect(field(1)).height());
+    QVERIFY(treeView()->iconSize().height() <= treeView()->visualRect(field(1)).height());
   }
 
   void aFindingQuotingMarkupIsShownAsText() {
@@ -192,7 +183,7 @@ class TestFields : public QObject {
   void selectingARowPutsTheEditorCursorOnItsField() {
     parse(kRecord);
     const auto offsetOf = [](const std::string& s) { return long(kRecord.find(s)); };
-    form->TreeView->setFocus();
+    treeView()->setFocus();
     struct Case {
       const char* name;
       QModelIndex row;
@@ -206,44 +197,44 @@ class TestFields : public QObject {
         {"a comment", value(3), offsetOf("<!--")},
     };
     for (const Case& c : cases) {
-      form->Memo1->SendScintilla(Sci::SCI_GOTOPOS, 0L);
+      memo()->SendScintilla(Sci::SCI_GOTOPOS, 0L);
       clickRow(c.row);
       QVERIFY2(cursor() == c.expected, c.name);
-      QVERIFY2(QApplication::focusWidget() == form->TreeView, c.name);
+      QVERIFY2(QApplication::focusWidget() == treeView(), c.name);
     }
     // The root has no place of its own: the cursor stays.
-    form->Memo1->SendScintilla(Sci::SCI_GOTOPOS, 5L);
+    memo()->SendScintilla(Sci::SCI_GOTOPOS, 5L);
     clickRow(root());
     QCOMPARE(cursor(), 5L);
     // A click on the row already selected shows its field again.
     clickRow(field(1));
-    form->Memo1->SendScintilla(Sci::SCI_GOTOPOS, 5L);
+    memo()->SendScintilla(Sci::SCI_GOTOPOS, 5L);
     clickRow(field(1));
     QCOMPARE(cursor(), offsetOf("<c104>"));
 
     // The keyboard moves through the rows and the cursor follows, the focus staying in the tree.
     clickRow(root());
-    QTest::keyClick(form->TreeView, Qt::Key_Down);
+    QTest::keyClick(treeView(), Qt::Key_Down);
     QCOMPARE(cursor(), offsetOf("<C103>F1"));
-    QTest::keyClick(form->TreeView, Qt::Key_Down);  // its value
+    QTest::keyClick(treeView(), Qt::Key_Down);  // its value
     QCOMPARE(cursor(), offsetOf("<C103>F1"));
-    QTest::keyClick(form->TreeView, Qt::Key_End);
-    QCOMPARE(form->TreeView->currentIndex(), value(5));
+    QTest::keyClick(treeView(), Qt::Key_End);
+    QCOMPARE(treeView()->currentIndex(), value(5));
     QCOMPARE(cursor(), offsetOf("<C105>"));
-    QCOMPARE(QApplication::focusWidget(), form->TreeView);
+    QCOMPARE(QApplication::focusWidget(), treeView());
   }
 
   void theEditorScrollsToAFieldFarDown() {
     parse(manyFields(300));
-    tarq::gui::RawTextEditor* memo = form->Memo1;
-    QCOMPARE(memo->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE), 0L);
-    form->TreeView->setFocus();
-    form->TreeView->setCurrentIndex(field(290));  // as a search in the tree would
+    tarq::gui::RawTextEditor* editor = memo();
+    QCOMPARE(editor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE), 0L);
+    treeView()->setFocus();
+    treeView()->setCurrentIndex(field(290));  // as a search in the tree would
     const long line = 290 + 2;
-    QCOMPARE(memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, cursor()), line);
-    const long shown = memo->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line);
-    const long first = memo->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-    QVERIFY2(first <= shown && shown < first + memo->SendScintilla(Sci::SCI_LINESONSCREEN),
+    QCOMPARE(editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, cursor()), line);
+    const long shown = editor->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line);
+    const long first = editor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    QVERIFY2(first <= shown && shown < first + editor->SendScintilla(Sci::SCI_LINESONSCREEN),
              qPrintable(QString("line %1 shown from %2").arg(shown).arg(first)));
   }
 
@@ -251,38 +242,31 @@ class TestFields : public QObject {
     parse(kRecord);
     // Edited since the parse: the record's lines 5 and 7 are gone, line 3 is shorter.
     const std::string edited = "<label>\r\n\r\n  <a/>\r\n<b/>";
-    setEditorBytes(*form->Memo1, edited);
+    setEditorBytes(edited);
     clickRow(field(2));  // line 5, past the last line: the end of the text
     QCOMPARE(cursor(), long(edited.size()));
     clickRow(field(0));  // line 3, column 3: still there
     QCOMPARE(cursor(), long(edited.find("<a/>")));
-    setEditorBytes(*form->Memo1, "<label>\r\n\r\na\r\n<b/>");
+    setEditorBytes("<label>\r\n\r\na\r\n<b/>");
     clickRow(field(0));  // line 3 is now one character long: its end
     QCOMPARE(cursor(), 12L);
   }
 
   void theEditorColoursXmlInItsOwnFont() {
-    tarq::gui::RawTextEditor* memo = form->Memo1;
-    QTRY_VERIFY(memo->isColoured());  // from once the window is on the screen
-    QCOMPARE(memo->width(), 305);
-    QCOMPARE(memo->wrapMode(), Sci::WrapWord);
-    const QFont font = memo->font();
+    tarq::gui::RawTextEditor* editor = memo();
+    QTRY_VERIFY(editor->isColoured());  // from once the window is on the screen
+    QCOMPARE(editor->width(), 305);
+    QCOMPARE(editor->wrapMode(), Sci::WrapWord);
+    const QFont font = editor->font();
     QCOMPARE(font.pointSizeF(), 11 * 72.0 / 96);
     const auto styleAt = [&](std::string_view text, std::string_view part) {
-      return memo->SendScintilla(Sci::SCI_GETSTYLEAT, long(text.find(part)));
+      return editor->SendScintilla(Sci::SCI_GETSTYLEAT, long(text.find(part)));
     };
-    const auto sameFont = [&](long style) {
-      char family[128] = {};
-      memo->SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(style), static_cast<void*>(family));
-      return QString(family) == font.family() &&
-             memo->SendScintilla(Sci::SCI_STYLEGETSIZEFRACTIONAL, style) ==
-                 long(font.pointSizeF() * int(Sci::SC_FONT_SIZE_MULTIPLIER)) &&
-             memo->SendScintilla(Sci::SCI_STYLEGETWEIGHT, style) == -font.weight() &&  // QScintilla's own form
-             !memo->SendScintilla(Sci::SCI_STYLEGETITALIC, style);
-    };
+    QVERIFY(!font.italic());
+    const auto sameFont = [&](long style) { return hasFont(*editor, style, font); };
     const std::string text = kRecord + "<!DOCTYPE r [<!ENTITY e 'v'>]><?pi x?><a b=\"v\"><![CDATA[c]]>&amp;</a>";
-    setEditorBytes(*memo, text);
-    memo->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    setEditorBytes(text);
+    editor->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
     const long plain = styleAt(text, "F1"), tag = styleAt(text, "C103"), comment = styleAt(text, "<!--"),
                declaration = styleAt(text, "<!DOCTYPE"), instruction = styleAt(text, "<?pi"),
                value = styleAt(text, "\"v\""), cdata = styleAt(text, "<![CDATA["), reference = styleAt(text, "&amp;");
@@ -292,109 +276,143 @@ class TestFields : public QObject {
     QCOMPARE(styleAt(text, "\xC3\xA9t"), comment);  // a character of two bytes, inside a comment
     QCOMPARE(styleAt(text, "F2"), plain);
     QVERIFY(styleAt(text, "'v'") != declaration);  // a literal in a declaration
-    for (long style : styles + QList<long>{long(Sci::STYLE_DEFAULT)}) QVERIFY2(sameFont(style), qPrintable(QString::number(style)));
+    for (long style : styles + QList<long>{long(Sci::STYLE_DEFAULT)})
+      QVERIFY2(sameFont(style), qPrintable(QString::number(style)));
     for (long style : {tag, comment, value, cdata})  // each in a colour of its own, not only a style
-      QVERIFY(memo->SendScintilla(Sci::SCI_STYLEGETFORE, style) != memo->SendScintilla(Sci::SCI_STYLEGETFORE, plain));
-    QCOMPARE(memo->SendScintilla(Sci::SCI_STYLEGETBACK, plain), memo->SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
+      QVERIFY(editor->SendScintilla(Sci::SCI_STYLEGETFORE, style) !=
+              editor->SendScintilla(Sci::SCI_STYLEGETFORE, plain));
+    QCOMPARE(editor->SendScintilla(Sci::SCI_STYLEGETBACK, plain),
+             editor->SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
 
     // An edit colours again from its line on: a comment opened on line 3 takes in what follows.
-    memo->SendScintilla(Sci::SCI_INSERTTEXT, text.find("<C103>"), "<!--");
-    memo->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
-    QCOMPARE(memo->SendScintilla(Sci::SCI_GETSTYLEAT, long(text.find("<c104>")) + 4), comment);
+    editor->SendScintilla(Sci::SCI_INSERTTEXT, text.find("<C103>"), "<!--");
+    editor->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    QCOMPARE(editor->SendScintilla(Sci::SCI_GETSTYLEAT, long(text.find("<c104>")) + 4), comment);
     // An edit further down, inside that comment, colours from its own line on: still comment.
-    memo->SendScintilla(Sci::SCI_INSERTTEXT, text.find("<C311>") + 4, "x");
-    memo->SendScintilla(Sci::SCI_COLOURISE, long(text.find("<C311>")), -1L);
-    QCOMPARE(memo->SendScintilla(Sci::SCI_GETSTYLEAT, long(text.find("<C311>")) + 4), comment);
+    editor->SendScintilla(Sci::SCI_INSERTTEXT, text.find("<C311>") + 4, "x");
+    editor->SendScintilla(Sci::SCI_COLOURISE, long(text.find("<C311>")), -1L);
+    QCOMPARE(editor->SendScintilla(Sci::SCI_GETSTYLEAT, long(text.find("<C311>")) + 4), comment);
 
     // A text of several megabytes is shown plain, in the same font, and its findings are
     // shown in the tree, not marked in the editor; the next small one is coloured again.
-    QCOMPARE(memo->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
+    QCOMPARE(editor->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
     const std::string large = manyFields(200000);
     parse(large);
-    QVERIFY(!memo->isColoured());
+    QVERIFY(!editor->isColoured());
     // Held without a style byte a character, and still UTF-8 with CR LF line breaks.
-    if (sizeof(long) >= sizeof(void*))  // see RawTextEditor::useStyledDocument
-      QCOMPARE(memo->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_STYLES_NONE));
-    memo->setFocus();
-    memo->SendScintilla(Sci::SCI_DOCUMENTEND);
-    typeText(memo, QString::fromUtf8("\xC3\xA9"));
-    QTest::keyClick(memo, Qt::Key_Return);
-    QCOMPARE(std::string(memo->rawBytes().bytes()), large + "\xC3\xA9\r\n");
-    memo->SendScintilla(Sci::SCI_UNDO);
-    memo->SendScintilla(Sci::SCI_UNDO);
-    QCOMPARE(std::string(memo->rawBytes().bytes()), large);
-    QVERIFY(sameFont(memo->SendScintilla(Sci::SCI_GETSTYLEAT, 100L)));
+    if (sizeof(long) >= sizeof(void*))  // see EditorDocument::useStyledDocument
+      QCOMPARE(editor->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_STYLES_NONE));
+    editor->setFocus();
+    editor->SendScintilla(Sci::SCI_DOCUMENTEND);
+    typeText(editor, QString::fromUtf8("\xC3\xA9"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(editorBytes(), large + "\xC3\xA9\r\n");
+    editor->SendScintilla(Sci::SCI_UNDO);
+    editor->SendScintilla(Sci::SCI_UNDO);
+    QCOMPARE(editorBytes(), large);
+    QVERIFY(sameFont(editor->SendScintilla(Sci::SCI_GETSTYLEAT, 100L)));
     QVERIFY(sameFont(Sci::STYLE_DEFAULT));
     QVERIFY(field(1).data(Qt::DecorationRole).isValid());
-    QVERIFY(!memo->hasFindingsMark(3));
-    setEditorBytes(*memo, text);
-    QVERIFY(memo->isColoured());
-    QCOMPARE(memo->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
-    memo->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    QVERIFY(!editor->hasFindingsMark(3));
+    setEditorBytes(text);
+    QVERIFY(editor->isColoured());
+    QCOMPARE(editor->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
+    editor->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
     QCOMPARE(styleAt(text, "C103"), tag);
     QVERIFY(sameFont(tag));
-    QCOMPARE(memo->eolMode(), Sci::EolWindows);
-    QVERIFY(memo->isUtf8());
+    QCOMPARE(editor->eolMode(), Sci::EolWindows);
+    QVERIFY(editor->isUtf8());
     // The window goes while a large text shows: the editor's own document is back by then.
     parse(large);
   }
 
+  void aFontSetOnTheWidgetReachesEveryStyle() {
+    tarq::gui::RawTextEditor* editor = memo();
+    QTRY_VERIFY(editor->isColoured());
+    // Every style the colouring names, and Scintilla's default one.
+    QList<long> styles{long(Sci::STYLE_DEFAULT)};
+    for (int style = 0; style <= Sci::STYLE_MAX; ++style)
+      if (!editor->lexer()->description(style).isEmpty()) styles << style;
+    QVERIFY(styles.size() > 2);
+    // Set through QWidget::setFont, which QsciScintilla::setFont hides but does not override.
+    QWidget* widget = editor;
+    QFont large = editor->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    large.setItalic(true);
+    widget->setFont(large);
+    QCOMPARE(editor->font(), large);
+    for (long style : styles) QVERIFY2(hasFont(*editor, style, large), qPrintable(QString::number(style)));
+    // Shown plain, a text too large to colour takes the next font; a small one coloured after it too.
+    setEditorBytes(manyFields(200000));
+    QVERIFY(!editor->isColoured());
+    QVERIFY(hasFont(*editor, 0, large));
+    QFont bold = large;
+    bold.setItalic(false);
+    bold.setBold(true);
+    widget->setFont(bold);
+    for (long style : {0L, long(Sci::STYLE_DEFAULT)})
+      QVERIFY2(hasFont(*editor, style, bold), qPrintable(QString::number(style)));
+    setEditorBytes(kRecord);
+    QVERIFY(editor->isColoured());
+    for (long style : styles) QVERIFY2(hasFont(*editor, style, bold), qPrintable(QString::number(style)));
+  }
+
   void aParseMarksItsFailureOrItsFindingsUntilTheNextParse() {
-    tarq::gui::RawTextEditor* memo = form->Memo1;
-    QVERIFY(memo->marginWidth(1) > 0);
-    const auto marks = [memo] {
+    tarq::gui::RawTextEditor* editor = memo();
+    QVERIFY(editor->marginWidth(1) > 0);
+    const auto marks = [editor] {
       QStringList out;
-      for (int line = 0; line < memo->lines(); ++line) {
-        if (memo->hasFailureMark(line)) out << QString("%1 failure").arg(line + 1);
-        if (memo->hasFindingsMark(line)) out << QString("%1 findings").arg(line + 1);
+      for (int line = 0; line < editor->lines(); ++line) {
+        if (editor->hasFailureMark(line)) out << QString("%1 failure").arg(line + 1);
+        if (editor->hasFindingsMark(line)) out << QString("%1 findings").arg(line + 1);
       }
       return out;
     };
     parse(kRecord);
     QCOMPARE(marks(), QStringList({"4 findings", "5 findings", "6 findings"}));
     // The same marks again are left as they are: changing them repaints the editor.
-    QSignalSpy modified(memo, &Sci::SCN_MODIFIED);
-    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    QSignalSpy modified(editor, &Sci::SCN_MODIFIED);
+    clickButton("buttonParse");
     for (const QList<QVariant>& change : modified) QVERIFY(!(change.at(1).toInt() & Sci::SC_MOD_CHANGEMARKER));
     // A line added above: the marks move with their lines, and the next parse finds them right.
     const unsigned long afterDeclaration = kRecord.find("<label>");
-    memo->SendScintilla(Sci::SCI_INSERTTEXT, afterDeclaration, "\r\n");
+    editor->SendScintilla(Sci::SCI_INSERTTEXT, afterDeclaration, "\r\n");
     QCOMPARE(marks(), QStringList({"5 findings", "6 findings", "7 findings"}));
-    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    clickButton("buttonParse");
     QCOMPARE(marks(), QStringList({"5 findings", "6 findings", "7 findings"}));
-    memo->SendScintilla(Sci::SCI_DELETERANGE, afterDeclaration, 2L);
-    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    editor->SendScintilla(Sci::SCI_DELETERANGE, afterDeclaration, 2L);
+    clickButton("buttonParse");
     QCOMPARE(marks(), QStringList({"4 findings", "5 findings", "6 findings"}));
     // A failure: its line alone, where the cursor now stands.
-    setEditorBytes(*memo, "<label>\r\n<C103>x</C104>\r\n</label>");
-    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    setEditorBytes("<label>\r\n<C103>x</C104>\r\n</label>");
+    clickButton("buttonParse");
     QCOMPARE(answer->boxes.size(), std::size_t(1));
     QCOMPARE(marks(), QStringList({"2 failure"}));
-    QCOMPARE(memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, cursor()), 1L);
+    QCOMPARE(editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, cursor()), 1L);
     // The failure is marked before the box shows: the user reads it beside the marked line.
     QStringList marksWhileTheBoxShows;
     tarq::gui::setMessageBoxHook([&](QMessageBox&) { marksWhileTheBoxShows << marks().join(", "); });
-    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    clickButton("buttonParse");
     QCOMPARE(marksWhileTheBoxShows, QStringList({"2 failure"}));
     // Text typed above a marked line carries the mark along, until the next parse.
-    memo->setFocus();
-    memo->SendScintilla(Sci::SCI_GOTOPOS, 0L);
-    QTest::keyClick(memo, Qt::Key_Return);
+    editor->setFocus();
+    editor->SendScintilla(Sci::SCI_GOTOPOS, 0L);
+    QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(marks(), QStringList({"3 failure"}));
     parse("<label><C103>x</C103></label>");
     QCOMPARE(marks(), QStringList());
     parse(kRecord);
     QVERIFY(!marks().isEmpty());
-    QTest::mouseClick(form->buttonClear, Qt::LeftButton);
+    clickButton("buttonClear");
     QCOMPARE(marks(), QStringList());
-    QCOMPARE(memo->width(), 305);
+    QCOMPARE(editor->width(), 305);
   }
 
   void copyTakesTheSelectedRowsCaption() {
     parse(kRecord);
-    QSignalSpy copied(form->copyAction, &QAction::triggered);
-    QCOMPARE(form->copyAction->shortcut(), QKeySequence(QKeySequence::Copy));
-    QCOMPARE(form->copyAction->shortcutContext(), Qt::WidgetShortcut);
+    QSignalSpy copied(action("copyAction"), &QAction::triggered);
+    QCOMPARE(action("copyAction")->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(action("copyAction")->shortcutContext(), Qt::WidgetShortcut);
     struct Case {
       QModelIndex row;
       QString expected;
@@ -407,19 +425,19 @@ class TestFields : public QObject {
     };
     for (const Case& c : cases) {
       clickRow(c.row);
-      QTest::keyClick(form->TreeView, Qt::Key_C, Qt::ControlModifier);
+      QTest::keyClick(treeView(), Qt::Key_C, Qt::ControlModifier);
       QCOMPARE(clipboard(), c.expected);
     }
     QCOMPARE(copied.size(), 4);
     // What the row shows, an edit in place included.
     QVERIFY(model()->setData(field(0), "renamed"));
     clickRow(field(0));
-    QTest::keyClick(form->TreeView, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(treeView(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard(), QString("renamed"));
     // Ctrl+C in the editor is the editor's own copy.
-    form->Memo1->setFocus();
-    form->Memo1->SendScintilla(Sci::SCI_SETSEL, 0L, 5L);
-    QTest::keyClick(form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    memo()->setFocus();
+    memo()->SendScintilla(Sci::SCI_SETSEL, 0L, 5L);
+    QTest::keyClick(memo(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard(), QString("<?xml"));
     QCOMPARE(copied.size(), 5);
   }
@@ -456,15 +474,15 @@ class TestFields : public QObject {
   void nothingToCopyFromAnEmptyTree() {
     QCOMPARE(contextMenu(QModelIndex()), QStringList({"-&Copy", "-Copy &value", "-Copy all as &table"}));
     QGuiApplication::clipboard()->setText("kept");
-    form->TreeView->setFocus();
-    QTest::keyClick(form->TreeView, Qt::Key_C, Qt::ControlModifier);
+    treeView()->setFocus();
+    QTest::keyClick(treeView(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard(), QString("kept"));
     // A root without fields has a caption and no table; Clear takes both away again.
     parse("<label/>");
     QCOMPARE(contextMenu(root()), QStringList({"&Copy", "-Copy &value", "-Copy all as &table"}));
     parse(kRecord);
     clickRow(field(0));
-    QTest::mouseClick(form->buttonClear, Qt::LeftButton);
+    clickButton("buttonClear");
     QCOMPARE(contextMenu(QModelIndex()), QStringList({"-&Copy", "-Copy &value", "-Copy all as &table"}));
   }
 };

@@ -11,6 +11,8 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <functional>
+
 #ifdef __linux__
 #include <csignal>
 #include <sys/resource.h>
@@ -40,57 +42,30 @@ std::string utf16(const std::string& ascii, bool bigEndian) {
 
 }  // namespace
 
-class TestFileCommands : public QObject {
+class TestFileCommands : public WindowTest {
   Q_OBJECT
 
- private:
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<Answerer> answer;
-  std::unique_ptr<QTemporaryDir> dir;
-
-  QString path(const QString& name) const { return dir->filePath(name); }
-  QString count() const { return form->StatusCount->text(); }
-  std::string editorBytes() const { return std::string(form->Memo1->rawBytes().bytes()); }
-  QString lastBox() const { return answer->boxes.empty() ? QString() : answer->boxes.back().text; }
-
-  void open(const QString& file) {
-    answer->answers << file;
-    form->MenuOpen->trigger();
-  }
-  void saveAs(const QString& file) {
-    answer->answers << file;
-    form->menuSaveAs->trigger();
-  }
-  QString fixture(const QString& name, const std::string& bytes) {
-    writeBytes(path(name), bytes);
-    return path(name);
-  }
   void expectEmptyPanes() {
-    QVERIFY(form->Memo1->isEmptyText());
-    QCOMPARE(form->TreeView->model()->rowCount(), 0);
+    QVERIFY(memo()->isEmptyText());
+    QCOMPARE(treeView()->model()->rowCount(), 0);
+  }
+  // Drags a file over the target and drops it there; whether the drag was taken.
+  bool dropFile(QWidget* target, const QString& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted();
   }
 
  private slots:
-  void initTestCase() { tarq::gui::setUpApplication(); }
-
-  void init() {
-    answer = std::make_unique<Answerer>();
-    dir = std::make_unique<QTemporaryDir>();
-    form = showActiveForm();
-    QVERIFY(form);
-  }
-
-  void cleanup() {
-    form.reset();
-    answer.reset();
-    dir.reset();
-  }
-
   void dialogsHaveTheirSettingsAndCancelChangesNothing() {
     open(fixture("a.xml", kRecord));
     const std::string before = editorBytes();
-    form->MenuOpen->trigger();  // no answer: cancelled
-    form->menuSaveAs->trigger();
+    action("MenuOpen")->trigger();  // no answer: cancelled
+    action("menuSaveAs")->trigger();
     QCOMPARE(answer->dialogs, QStringList({"OpenDialog", "OpenDialog", "SaveDialog"}));
     QCOMPARE(answer->modes[1], QFileDialog::AcceptOpen);
     QCOMPARE(answer->filters[1], QStringList({"XML (*.xml)"}));
@@ -98,7 +73,7 @@ class TestFileCommands : public QObject {
     QCOMPARE(answer->filters[2], QStringList({"XML (*.xml)", "All Files (*.*)"}));
     QVERIFY(answer->options[2] & QFileDialog::DontConfirmOverwrite);
     QCOMPARE(editorBytes(), before);
-    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    QCOMPARE(visibleRows(*treeView()), kRecordRows);
     QCOMPARE(count(), QString("2 elements"));
     QVERIFY(answer->boxes.empty());
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList({"a.xml"}));
@@ -107,9 +82,9 @@ class TestFileCommands : public QObject {
   void openShowsTheTextWithCrLfAndParsesIt() {
     open(fixture("lf.xml", kRecord));
     QCOMPARE(editorBytes(), std::string("<label>\r\n<C103>ABC</C103>\r\n<C105/>\r\n</label>\r\n"));
-    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    QCOMPARE(visibleRows(*treeView()), kRecordRows);
     QCOMPARE(count(), QString("2 elements"));
-    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QCOMPARE(QApplication::focusWidget(), memo());
   }
 
   void openThenSaveAsWritesTheSameBytes_data() {
@@ -150,10 +125,10 @@ class TestFileCommands : public QObject {
     open(fixture("u16.xml",
                  utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<label><C103>\xE9t\xE9</C103></label>", false)));
     QVERIFY2(answer->boxes.empty(), qPrintable(lastBox()));
-    QCOMPARE(form->Memo1->text(),
+    QCOMPARE(memo()->text(),
              QString::fromUtf8(
                  "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<label><C103>\xC3\xA9t\xC3\xA9</C103></label>"));
-    QCOMPARE(visibleRows(*form->TreeView),
+    QCOMPARE(visibleRows(*treeView()),
              QStringList({"+label", "  +C103 - Facility Code", QString::fromUtf8("     \xC3\xA9t\xC3\xA9")}));
   }
 
@@ -211,7 +186,7 @@ class TestFileCommands : public QObject {
     open(fixture("a.xml", kRecord));
     open(fixture("bad.xml", "<label>\n<C103>\n</label>"));
     QCOMPARE(editorBytes(), std::string("<label>\r\n<C103>\r\n</label>"));
-    QCOMPARE(form->TreeView->model()->rowCount(), 0);
+    QCOMPARE(treeView()->model()->rowCount(), 0);
     QCOMPARE(count(), QString("2 elements"));
     QCOMPARE(answer->boxes.back().icon, QMessageBox::Critical);
     QVERIFY2(lastBox().contains("\r\nLine: 3\r\n</label>"), qPrintable(lastBox()));
@@ -219,16 +194,16 @@ class TestFileCommands : public QObject {
 
   void saveAsWritesTheEditorAndTouchesNothingElse() {
     open(fixture("a.xml", kRecord));
-    form->Memo1->setCursorPosition(0, 0);
-    QTest::keyClicks(form->Memo1, "<!--x-->");
-    QTest::keyClick(form->Memo1, Qt::Key_Return);
+    memo()->setCursorPosition(0, 0);
+    QTest::keyClicks(memo(), "<!--x-->");
+    QTest::keyClick(memo(), Qt::Key_Return);
     saveAs(path("b.xml"));
     QCOMPARE(readBytes(path("b.xml")),
              "<!--x-->\r\n" + std::string("<label>\r\n<C103>ABC</C103>\r\n<C105/>\r\n</label>\r\n"));
-    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    QCOMPARE(visibleRows(*treeView()), kRecordRows);
     QCOMPARE(count(), QString("2 elements"));
     // An empty editor gives an empty file, replacing the old one without a question.
-    form->buttonClear->click();
+    button("buttonClear")->click();
     saveAs(path("b.xml"));
     QCOMPARE(readBytes(path("b.xml")), std::string());
     QVERIFY(answer->boxes.empty());
@@ -242,7 +217,7 @@ class TestFileCommands : public QObject {
     QVERIFY2(lastBox().startsWith("Cannot create file \"" + QDir::toNativeSeparators(target) + "\". "),
              qPrintable(lastBox()));
     QVERIFY(lastBox().endsWith("."));
-    QVERIFY(!form->Memo1->isEmptyText());
+    QVERIFY(!memo()->isEmptyText());
   }
 
 #ifdef __linux__
@@ -252,14 +227,14 @@ class TestFileCommands : public QObject {
     saveAs("/proc/tarq-label-parser-test.xml");
     QCOMPARE(answer->boxes.size(), std::size_t(1));
     QVERIFY2(lastBox().startsWith("Cannot create file \"/proc/tarq-label-parser-test.xml\". "), qPrintable(lastBox()));
-    QVERIFY(!form->Memo1->isEmptyText());
+    QVERIFY(!memo()->isEmptyText());
   }
 
   void saveOntoAFullDiskLeavesTheOldFileWhole() {
     // A file-size limit stands in for a full disk: writes past it fail.
     const std::string old = "<old>" + std::string(100, 'o') + "</old>";
     const QString target = fixture("old.xml", old);
-    setEditorText("<new>" + std::string(20000, 'n') + "</new>");
+    setEditorBytes("<new>" + std::string(20000, 'n') + "</new>");
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
@@ -276,10 +251,10 @@ class TestFileCommands : public QObject {
 
   void aCharacterTheEncodingCannotHoldIsRefused() {
     open(fixture("w.xml", "<?xml version='1.0' encoding='windows-1252'?><label><C103>\x80</C103></label>"));
-    QCOMPARE(visibleRows(*form->TreeView).last(), QString::fromUtf8("     \xE2\x82\xAC"));
-    form->Memo1->setCursorPosition(0, 0);
-    QTest::sendKeyEvent(QTest::Click, form->Memo1, Qt::Key_unknown, QString::fromUtf8("\xCE\xA9"), Qt::NoModifier);
-    form->buttonParse->click();
+    QCOMPARE(visibleRows(*treeView()).last(), QString::fromUtf8("     \xE2\x82\xAC"));
+    memo()->setCursorPosition(0, 0);
+    typeText(memo(), QString::fromUtf8("\xCE\xA9"));
+    button("buttonParse")->click();
     QCOMPARE(answer->boxes.size(), std::size_t(1));
     QVERIFY2(lastBox().contains(QString::fromUtf8("\xCE\xA9")) && lastBox().contains("U+03A9") &&
                  lastBox().contains("windows-1252"),
@@ -292,66 +267,100 @@ class TestFileCommands : public QObject {
 
   void clearEmptiesBothPanesAndKeepsTheCount() {
     open(fixture("a.xml", kRecord));
-    form->TreeView->setFocus();
-    QTest::mouseClick(form->buttonClear, Qt::LeftButton);
+    treeView()->setFocus();
+    clickButton("buttonClear");
     expectEmptyPanes();
     QCOMPARE(count(), QString("2 elements"));
-    QCOMPARE(QApplication::focusWidget(), form->Memo1);
-    QVERIFY(!form->LabelDocument->isEmpty());
-    QTest::mouseClick(form->buttonParse, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), memo());
+    QVERIFY(!form->document().lock()->isEmpty());
+    clickButton("buttonParse");
     QCOMPARE(lastBox(), QString("Please load a file to parse."));
   }
 
   void collapseFoldsEveryFieldAndExpandShowsThemAgain() {
     open(fixture("a.xml", kRecord));
-    QTest::mouseClick(form->buttonCollapse, Qt::LeftButton);
-    QCOMPARE(visibleRows(*form->TreeView),
-             QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
-    QTest::mouseClick(form->buttonExpandTree, Qt::LeftButton);
-    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    clickButton("buttonCollapse");
+    QCOMPARE(visibleRows(*treeView()), QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
+    clickButton("buttonExpandTree");
+    QCOMPARE(visibleRows(*treeView()), kRecordRows);
     // A collapsed root stays collapsed; its fields are folded all the same.
-    form->TreeView->collapse(form->TreeView->model()->index(0, 0));
-    QTest::mouseClick(form->buttonCollapse, Qt::LeftButton);
-    QCOMPARE(visibleRows(*form->TreeView), QStringList({"-label"}));
-    form->TreeView->expand(form->TreeView->model()->index(0, 0));
-    QCOMPARE(visibleRows(*form->TreeView),
-             QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
+    treeView()->collapse(treeView()->model()->index(0, 0));
+    clickButton("buttonCollapse");
+    QCOMPARE(visibleRows(*treeView()), QStringList({"-label"}));
+    treeView()->expand(treeView()->model()->index(0, 0));
+    QCOMPARE(visibleRows(*treeView()), QStringList({"+label", "  -C103 - Facility Code", "  -C105 - Stamped Year"}));
   }
 
   void collapseAndExpandOnATinyTreeDoNothing() {
-    QTest::mouseClick(form->buttonCollapse, Qt::LeftButton);
-    QTest::mouseClick(form->buttonExpandTree, Qt::LeftButton);
-    QCOMPARE(visibleRows(*form->TreeView), QStringList());
-    setEditorText("<label/>");
-    form->buttonParse->click();
-    QTest::mouseClick(form->buttonCollapse, Qt::LeftButton);
-    QCOMPARE(visibleRows(*form->TreeView), QStringList({" label"}));
+    clickButton("buttonCollapse");
+    clickButton("buttonExpandTree");
+    QCOMPARE(visibleRows(*treeView()), QStringList());
+    setEditorBytes("<label/>");
+    button("buttonParse")->click();
+    clickButton("buttonCollapse");
+    QCOMPARE(visibleRows(*treeView()), QStringList({" label"}));
     QVERIFY(answer->boxes.empty());
   }
 
   void exitClosesTheWindowAndReleasesTheDocument() {
     QVERIFY(form->isVisible());
-    std::weak_ptr<tarq::XmlDocument> document = form->LabelDocument;
-    form->mnuExit->trigger();
+    const std::weak_ptr<const tarq::XmlDocument> document = form->document();
+    QVERIFY(!document.expired());
+    action("mnuExit")->trigger();
     QVERIFY(!form->isVisible());
     QVERIFY(document.expired());
+  }
+
+  void aClosedWindowTakesNoCommand() {
+    // FormClose released the document: a command after it finds none and does nothing.
+    open(fixture("a.xml", kRecord));
+    const std::string text = editorBytes();
+    const QStringList dialogs = answer->dialogs;
+    form->close();
+    QVERIFY(form->document().expired());
+    const QString other = fixture("other.xml", "<other/>");
+    struct Command {
+      const char* name;
+      std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"Parse XML", [&] { button("buttonParse")->click(); }},
+        {"Clear", [&] { button("buttonClear")->click(); }},
+        {"Collapse", [&] { button("buttonCollapse")->click(); }},
+        {"File, Open", [&] { open(other); }},
+        {"File, Save as", [&] { saveAs(path("saved.xml")); }},
+        {"a file to open", [&] { form->openFile(other); }},
+        {"a file dropped on the editor", [&] { dropFile(memo()->viewport(), other); }},
+        {"a file dropped on the window", [&] { dropFile(form.get(), other); }},
+        {"Exit", [&] { action("mnuExit")->trigger(); }},
+    };
+    for (const Command& c : commands) {
+      c.run();
+      QVERIFY2(answer->boxes.empty(), c.name);
+      QVERIFY2(answer->dialogs == dialogs, c.name);
+      QVERIFY2(editorBytes() == text, c.name);
+      QVERIFY2(visibleRows(*treeView()) == kRecordRows, c.name);
+      QVERIFY2(count() == "2 elements", c.name);
+    }
+    QVERIFY(!QFile::exists(path("saved.xml")));
   }
 
   void aboutDoesNothing() {
     open(fixture("a.xml", kRecord));
     const std::string before = editorBytes();
-    form->About1->trigger();
+    action("About1")->trigger();
     QVERIFY(answer->boxes.empty());
     QVERIFY(answer->dialogs.size() == 1);
     QCOMPARE(editorBytes(), before);
-    QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    QCOMPARE(visibleRows(*treeView()), kRecordRows);
   }
 
   void commandsRunUnderTheBusyCursorAndBoxesUnderTheNormalOne() {
-    auto shape = [] { return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BitmapCursor; };
+    auto shape = [] {
+      return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BitmapCursor;
+    };
     QList<Qt::CursorShape> whileBuilding;
-    connect(form->TreeView->model(), &QAbstractItemModel::modelReset, this,
-            [&] { whileBuilding << shape(); });
+    connect(treeView()->model(), &QAbstractItemModel::modelReset, this, [&] { whileBuilding << shape(); });
     open(fixture("a.xml", kRecord));
     QVERIFY(!whileBuilding.isEmpty());
     for (const Qt::CursorShape s : whileBuilding) QCOMPARE(s, Qt::WaitCursor);
@@ -359,37 +368,26 @@ class TestFileCommands : public QObject {
 
     QList<Qt::CursorShape> whileAsking;
     tarq::gui::setMessageBoxHook([&](QMessageBox&) { whileAsking << shape(); });
-    form->buttonClear->click();
-    form->buttonParse->click();  // a notice in the middle of the command
-    open(path("missing.xml"));   // the error box of a command run by another
-    form->buttonClear->click();
-    form->Memo1->setText("<L>");
-    form->buttonParse->click();  // the error box after the command
+    button("buttonClear")->click();
+    button("buttonParse")->click();  // a notice in the middle of the command
+    open(path("missing.xml"));       // the error box of a command run by another
+    button("buttonClear")->click();
+    memo()->setText("<L>");
+    button("buttonParse")->click();  // the error box after the command
     QCOMPARE(whileAsking, QList<Qt::CursorShape>({Qt::ArrowCursor, Qt::ArrowCursor, Qt::BitmapCursor}));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
   }
 
   void droppingAFileOpensIt() {
     const QString file = fixture("dropped.xml", kRecord);
-    for (QWidget* target : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Memo1->viewport())}) {
-      form->buttonClear->click();
-      QMimeData data;
-      data.setUrls({QUrl::fromLocalFile(file)});
-      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(target, &enter);
-      QVERIFY(enter.isAccepted());
-      QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(target, &drop);
-      QCOMPARE(visibleRows(*form->TreeView), kRecordRows);
+    for (QWidget* target : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(memo()->viewport())}) {
+      button("buttonClear")->click();
+      QVERIFY(dropFile(target, file));
+      QCOMPARE(visibleRows(*treeView()), kRecordRows);
       QCOMPARE(editorBytes(), std::string("<label>\r\n<C103>ABC</C103>\r\n<C105/>\r\n</label>\r\n"));
     }
     // A missing dropped file says so, as File, Open would.
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path("gone.xml"))});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &drop);
+    dropFile(form.get(), path("gone.xml"));
     QVERIFY2(lastBox().startsWith("Cannot open file"), qPrintable(lastBox()));
     expectEmptyPanes();
   }
@@ -397,7 +395,7 @@ class TestFileCommands : public QObject {
   void droppingTextIntoTheEditorInsertsIt() {
     QMimeData data;
     data.setText("<label/>");
-    QWidget* viewport = form->Memo1->viewport();
+    QWidget* viewport = memo()->viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -406,11 +404,6 @@ class TestFileCommands : public QObject {
     QApplication::sendEvent(viewport, &drop);
     QCOMPARE(editorBytes(), std::string("<label/>"));
     QVERIFY(answer->boxes.empty());
-  }
-
- private:
-  void setEditorText(const std::string& utf8) {
-    form->Memo1->setEditorText(tarq::rawtext::EditorText{utf8, tarq::rawtext::Encoding::Utf8});
   }
 };
 

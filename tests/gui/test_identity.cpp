@@ -11,12 +11,12 @@
 #include "guitestsupport.h"
 #include "tarq/version.h"
 
-class TestIdentity : public QObject {
+class TestIdentity : public WindowTest {
   Q_OBJECT
 
  private slots:
   void initTestCase() {
-    tarq::gui::setUpApplication();
+    WindowTest::initTestCase();
     tarq::gui::setUpIdentity();
   }
 
@@ -34,8 +34,6 @@ class TestIdentity : public QObject {
   void iconHasEverySizeItIsDrawnFor() {
     QFETCH(int, size);
     // The large picture joins the small one once a window is on the screen.
-    auto form = showActiveForm();
-    QVERIFY(form);
     QTRY_COMPARE(QApplication::windowIcon().availableSizes().size(), 2);
     const QIcon icon = QApplication::windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
@@ -47,10 +45,8 @@ class TestIdentity : public QObject {
   }
 
   void windowShowsTheIconAndTheVersion() {
-    auto form = showActiveForm();
-    QVERIFY(form);
     QCOMPARE(form->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
-    QCOMPARE(form->StatusVersion->text(), QStringLiteral("Version ") + tarq::kVersion);
+    QCOMPARE(part<QLabel>("StatusVersion")->text(), QStringLiteral("Version ") + tarq::kVersion);
   }
 };
 

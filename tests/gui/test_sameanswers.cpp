@@ -63,12 +63,10 @@ QStringList captions(const QTreeView& tree) {
 
 }  // namespace
 
-class TestSameAnswers : public QObject {
+class TestSameAnswers : public WindowTest {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { tarq::gui::setUpApplication(); }
-
   void theWindowShowsWhatTheBatchCommandPrints() {
     if (const std::string why = tarq::xmlconf::missing(TARQ_XMLCONF_DIR, "the window against the batch command");
         !why.empty()) {
@@ -80,29 +78,26 @@ class TestSameAnswers : public QObject {
     const std::vector<JsonRecord> records = dumped(files);
     QCOMPARE(records.size(), files.size());
 
-    Answerer answer;
-    const std::unique_ptr<TForm1> form = showActiveForm();
-    QVERIFY(form);
     int failures = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-      answer.boxes.clear();
+      answer->boxes.clear();
       form->openFile(QString::fromStdString(files[i]));
       // Colours all of it, not only the lines shown: no text may take the editor down.
-      form->Memo1->SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
+      memo()->SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
       const JsonRecord& printed = records[i];
       if (printed.failed) {
         ++failures;
-        QVERIFY2(answer.boxes.size() == 1, files[i].c_str());
-        QCOMPARE(answer.boxes.front().text.toStdString(), printed.error);
+        QVERIFY2(answer->boxes.size() == 1, files[i].c_str());
+        QCOMPARE(answer->boxes.front().text.toStdString(), printed.error);
         continue;
       }
-      QVERIFY2(answer.boxes.empty(), files[i].c_str());
+      QVERIFY2(answer->boxes.empty(), files[i].c_str());
       QStringList expected = {QString::fromStdString(printed.root)};
       for (const auto& field : printed.fields)
         expected << QString::fromStdString(field.name + " - " + field.description)
                  << QString::fromStdString(field.value);
-      QCOMPARE(captions(*form->TreeView), expected);
-      QCOMPARE(form->StatusCount->text(), QString::number(printed.count) + " elements");
+      QCOMPARE(captions(*treeView()), expected);
+      QCOMPARE(count(), QString::number(printed.count) + " elements");
     }
     QVERIFY(failures > 500);  // the suite's not-well-formed cases
   }
