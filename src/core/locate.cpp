@@ -1,11 +1,17 @@
 #include "core/locate.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
+
+#include "rawtext/encoding.h"
+#include "rawtext/syntax.h"
 
 namespace tarq {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// A lambda, so that the algorithms that take it inline it.
+constexpr auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
 
 // Line and column of offsets that only grow, each found from the one before.
 class Positions {
@@ -31,80 +37,16 @@ class Positions {
   std::uint32_t column_ = 1;
 };
 
-class Scanner {
- public:
-  explicit Scanner(std::string_view text) : t_(text) {}
-
-  // Past what ends at `close`; false at the end of the text.
-  bool skipPast(std::string_view close) {
-    const std::size_t at = t_.find(close, i_);
-    if (at == std::string_view::npos) return false;
-    i_ = at + close.size();
-    return true;
-  }
-  // Past the ">" of a tag or declaration, quoted values included; true when it was "/>".
-  bool skipTag() {
-    char quote = 0;
-    for (; i_ < t_.size(); ++i_) {
-      const char c = t_[i_];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '>') {
-        ++i_;
-        return t_[i_ - 2] == '/';
-      }
-    }
-    return false;
-  }
-  void skipDoctype() {
-    char quote = 0;
-    int brackets = 0;
-    while (i_ < t_.size()) {
-      const char c = t_[i_];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (brackets > 0 && starts("<!--")) {
-        skipPast("-->");
-        continue;
-      } else if (brackets > 0 && starts("<?")) {
-        skipPast("?>");
-        continue;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '[') {
-        ++brackets;
-      } else if (c == ']') {
-        --brackets;
-      } else if (c == '>' && brackets == 0) {
-        ++i_;
-        return;
-      }
-      ++i_;
-    }
-  }
-  bool starts(std::string_view s) const { return t_.compare(i_, s.size(), s) == 0; }
-
-  std::string_view t_;
-  std::size_t i_ = 0;
-};
-
-// A reference's name, without "&" and ";".
-std::string_view referenceName(std::string_view text, std::size_t amp) {
-  const std::size_t semicolon = text.find(';', amp);
-  return semicolon == std::string_view::npos ? std::string_view() : text.substr(amp + 1, semicolon - amp - 1);
-}
-
 bool isCharacterReferenceToBlank(std::string_view name) {
   if (name.size() < 2 || name[0] != '#') return false;
   unsigned long value = 0;
   const bool hex = name[1] == 'x';
   for (std::size_t k = hex ? 2 : 1; k < name.size(); ++k) {
     const char c = name[k];
-    const int digit = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                     : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                                                   : -1;
+    const int digit = c >= '0' && c <= '9'          ? c - '0'
+                      : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                    : -1;
     if (digit < 0 || value > 0x10FFFF) return false;
     value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
   }
@@ -118,24 +60,10 @@ bool isPredefined(std::string_view name) {
 }  // namespace
 
 std::vector<TextPosition> locateChildren(std::string_view text, std::size_t expected) {
-  Scanner s(text);
-  if (s.starts("\xEF\xBB\xBF")) s.i_ = 3;
-  // The prolog, up to the document element's start tag.
-  while (s.i_ < text.size()) {
-    if (isBlank(text[s.i_])) {
-      ++s.i_;
-    } else if (s.starts("<?")) {
-      if (!s.skipPast("?>")) return {};
-    } else if (s.starts("<!--")) {
-      if (!s.skipPast("-->")) return {};
-    } else if (s.starts("<!DOCTYPE")) {
-      s.skipDoctype();
-    } else {
-      break;
-    }
-  }
-  if (!s.starts("<")) return {};
-  if (s.skipTag()) return {};  // an empty document element
+  using rawtext::Syntax;
+  const auto mark = rawtext::byteOrderMarkOf(text);
+  const std::size_t bom = mark && mark->encoding == rawtext::Encoding::Utf8 ? mark->size : 0;
+  rawtext::SyntaxScanner scanner(text.substr(bom));
 
   std::vector<TextPosition> found;
   found.reserve(expected);
@@ -143,57 +71,80 @@ std::vector<TextPosition> locateChildren(std::string_view text, std::size_t expe
   const auto add = [&](std::size_t offset) {
     if (found.size() < expected + 1) found.push_back(positions.at(offset));
   };
-  int depth = 0;  // elements open inside the document element
+  bool prolog = true;                                                  // before the document element's start tag
+  int depth = 0;                                                       // elements open inside the document element
+  enum class Tag : std::uint8_t { None, Start, End } tag = Tag::None;  // the tag being read
   std::size_t textStart = std::string_view::npos;  // the first character of a text that is not blank
   const auto endText = [&] {
     if (textStart != std::string_view::npos) add(textStart);
     textStart = std::string_view::npos;
   };
-  while (s.i_ < text.size()) {
-    if (depth > 0) {  // inside a field only the markup that opens and closes elements counts
-      const std::size_t lt = text.find('<', s.i_);
-      if (lt == std::string_view::npos) break;
-      s.i_ = lt;
-    }
-    const char c = text[s.i_];
-    if (c == '<') {
-      if (depth == 0) endText();
-      const std::size_t at = s.i_;
-      const auto leaf = [&](std::string_view close) {
-        if (depth == 0) add(at);
-        return s.skipPast(close);
-      };
-      if (s.starts("<!--")) {
-        if (!leaf("-->")) break;
-      } else if (s.starts("<![CDATA[")) {
-        if (!leaf("]]>")) break;
-      } else if (s.starts("<?")) {
-        if (!leaf("?>")) break;
-      } else if (s.starts("</")) {
-        s.skipTag();
-        if (--depth < 0) break;  // the document element ends
-      } else {
-        if (depth == 0) add(at);
-        if (!s.skipTag()) ++depth;
+  Syntax state = Syntax::Text;
+  const auto finish = [&] { return found.size() == expected ? std::move(found) : std::vector<TextPosition>(); };
+  rawtext::SyntaxRun runs[rawtext::SyntaxScanner::kBatch];
+  while (const std::size_t n = scanner.read(runs)) {
+    for (const rawtext::SyntaxRun& run : std::span(runs, n)) {
+      const Syntax before = state;
+      state = run.next;
+      const std::size_t begin = run.begin + bom, end = run.end + bom;
+      if (before == Syntax::Text) {  // a construct starts here, or a text goes on
+        if (run.syntax == Syntax::Tag) tag = text.substr(begin, 2) == "</" ? Tag::End : Tag::Start;
+        if (prolog) {
+          // Only white space, comments, instructions and the document type come before the
+          // document element; anything else is not well-formed.
+          const bool white =
+              run.syntax == Syntax::Text && std::all_of(text.begin() + begin, text.begin() + end, isBlank);
+          if (!white && run.syntax != Syntax::Comment && run.syntax != Syntax::Instruction &&
+              run.syntax != Syntax::Declaration && tag != Tag::Start)
+            return {};
+        } else if (depth == 0) {  // a child of the document element, or its end tag
+          switch (run.syntax) {
+            case Syntax::Text:
+              if (textStart == std::string_view::npos) {
+                const auto first = std::find_if_not(text.begin() + begin, text.begin() + end, isBlank);
+                if (first != text.begin() + end) textStart = static_cast<std::size_t>(first - text.begin());
+              }
+              break;
+            case Syntax::Reference: {
+              const std::string_view name = text.substr(begin + 1, end - begin - 2);
+              if (name[0] != '#' && !isPredefined(name)) {  // an entity reference is a child of its own
+                endText();
+                add(begin);
+              } else if (textStart == std::string_view::npos && !isCharacterReferenceToBlank(name)) {
+                textStart = begin;
+              }
+              break;
+            }
+            case Syntax::Tag:
+              endText();
+              if (tag == Tag::Start) add(begin);
+              break;
+            case Syntax::Comment:
+            case Syntax::CData:
+            case Syntax::Instruction:
+              endText();
+              add(begin);
+              break;
+            default:  // a declaration, which a well-formed element never holds
+              break;
+          }
+        }
       }
-    } else if (c == '&') {
-      const std::string_view name = referenceName(text, s.i_);
-      if (name.empty()) return {};
-      const bool textual = name[0] == '#' || isPredefined(name);
-      if (!textual) {
-        endText();
-        add(s.i_);
-      } else if (textStart == std::string_view::npos && !isCharacterReferenceToBlank(name)) {
-        textStart = s.i_;
+      if (tag == Tag::None || run.syntax != Syntax::Tag || state != Syntax::Text) continue;
+      // The tag ends here, at its ">".
+      const bool empty = tag == Tag::Start && text[end - 2] == '/';
+      if (tag == Tag::End) {
+        if (prolog || --depth < 0) return finish();  // the document element ends
+      } else if (prolog) {
+        if (empty) return {};  // an empty document element
+        prolog = false;
+      } else if (!empty) {
+        ++depth;
       }
-      s.i_ += name.size() + 2;
-    } else {
-      if (textStart == std::string_view::npos && !isBlank(c)) textStart = s.i_;
-      ++s.i_;
+      tag = Tag::None;
     }
   }
-  if (found.size() != expected) return {};
-  return found;
+  return finish();
 }
 
 }  // namespace tarq

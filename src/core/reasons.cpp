@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "rawtext/syntax.h"
 #include "rawtext/unicode.h"
 
 namespace tarq {
@@ -119,13 +120,20 @@ std::optional<Unclosed> unclosedAtEnd(std::string_view bytes, const rawtext::Par
                     elementLine};
   }
   if (encoding.unitSize != 1) return std::nullopt;
-  const std::string_view open(opener);
-  const std::string_view close = open == "<!--" ? "-->" : "]]>";
-  const std::size_t lastClose = bytes.rfind(close);
-  const std::size_t at = bytes.find(open, lastClose == std::string_view::npos ? 0 : lastClose + close.size());
-  if (at == std::string_view::npos) return std::nullopt;
-  const char* what = open == "<!--" ? "comment" : "CDATA section";
-  return Unclosed{"The " + std::string(what) + " is not closed before the end of the text", lineOfOffset(bytes, at)};
+  // The text must end inside such a construct, and then its last run is all of it, from the
+  // opener on.
+  const bool comment = std::string_view(opener) == "<!--";
+  rawtext::SyntaxScanner scanner(bytes);
+  rawtext::SyntaxRun runs[rawtext::SyntaxScanner::kBatch];
+  rawtext::SyntaxRun last{};
+  while (const std::size_t n = scanner.read(runs)) last = runs[n - 1];
+  const rawtext::Syntax end = scanner.state();
+  if (comment ? end != rawtext::Syntax::Comment && end != rawtext::Syntax::SubsetComment
+              : end != rawtext::Syntax::CData)
+    return std::nullopt;
+  const char* what = comment ? "comment" : "CDATA section";
+  return Unclosed{"The " + std::string(what) + " is not closed before the end of the text",
+                  lineOfOffset(bytes, last.begin)};
 }
 
 }  // namespace tarq

@@ -13,7 +13,10 @@ namespace tarq::rawtext {
 namespace {
 
 // One letter a class, so a case reads as the text's picture.
-constexpr char kLetters[kSyntaxClasses + 1] = "trgabckpefh";
+// t text, r reference, g tag, a b attribute values, c comment, k CDATA, p instruction,
+// e declaration, f h its literals; in an internal subset: u between markup, o comment,
+// i instruction, d markup declaration, q s its literals, n parameter reference.
+constexpr char kLetters[kSyntaxClasses + 1] = "trgabckpefhuoidqsn";
 
 std::string picture(const std::vector<Syntax>& classes) {
   std::string out;
@@ -52,7 +55,7 @@ TEST(Syntax, ClassifiesEveryKindOfMarkup) {
       {"<!---->y", "ccccccct", Syntax::Text},
       {"<![CDATA[ <a>&amp; ]]>z", "kkkkkkkkkkkkkkkkkkkkkkt", Syntax::Text},
       {"<?xml version=\"1.0\"?>t", "pppppppppppppppppppppt", Syntax::Text},
-      {"<!DOCTYPE r [<!ENTITY e \"a>b\">]>", "eeeeeeeeeeeeeeeeeeeeeeeefffffett", Syntax::Text},
+      {"<!DOCTYPE r [<!ENTITY e \"a>b\">]>", "eeeeeeeeeeeeedddddddddddqqqqqdee", Syntax::Text},
       {"<!ENTITY e 'a\"b'>", "eeeeeeeeeeehhhhhe", Syntax::Text},
       {"</a\r\n>", "gggggg", Syntax::Text},
       // Left open at the end: the text ends inside the construct.
@@ -68,6 +71,31 @@ TEST(Syntax, ClassifiesEveryKindOfMarkup) {
   for (const Case& c : cases) expectClasses(c);
 }
 
+// Inside a document type's internal subset a comment ends at -->, an instruction at ?>, a
+// markup declaration at a '>' outside its literals; the subset itself ends at the first ']'
+// outside all of them, and the document type at the '>' after it.
+TEST(Syntax, ReadsADocumentTypesInternalSubset) {
+  const Case cases[] = {
+      {"<!DOCTYPE r [<!-- ] > -->]>t", "eeeeeeeeeeeeeooooooooooooeet", Syntax::Text},
+      {"<!DOCTYPE r [<?p ]>?>]>t", "eeeeeeeeeeeeeiiiiiiiieet", Syntax::Text},
+      {"<!DOCTYPE r [<!ENTITY e ']>'>]>", "eeeeeeeeeeeeedddddddddddssssdee", Syntax::Text},
+      {"<!DOCTYPE r [%pe;<!ELEMENT r %c;><!ENTITY % p \"%\">]>",
+       "eeeeeeeeeeeeennnnddddddddddddnnnddddddddddddddqqqdee", Syntax::Text},
+      {"<!DOCTYPE r [ % 5%; ]>", "eeeeeeeeeeeeeuuuuuuuee", Syntax::Text},  // '%' that names nothing
+      {"<!DOCTYPE r SYSTEM \"a[b\" []>", "eeeeeeeeeeeeeeeeeeefffffeeee", Syntax::Text},
+      {"<!DOCTYPE r [\r\n]\r\n>", "eeeeeeeeeeeeeuueeee", Syntax::Text},
+      // Left open at the end.
+      {"<!DOCTYPE r [", "eeeeeeeeeeeee", Syntax::Subset},
+      {"<!DOCTYPE r [<!-- x", "eeeeeeeeeeeeeoooooo", Syntax::SubsetComment},
+      {"<!DOCTYPE r [<?p", "eeeeeeeeeeeeeiii", Syntax::SubsetInstruction},
+      {"<!DOCTYPE r [<!ENTITY e", "eeeeeeeeeeeeedddddddddd", Syntax::MarkupDeclaration},
+      {"<!DOCTYPE r [<!ENTITY e \"x", "eeeeeeeeeeeeedddddddddddqq", Syntax::MarkupDoubleQuoted},
+      {"<!DOCTYPE r [<!ENTITY e 'x", "eeeeeeeeeeeeedddddddddddss", Syntax::MarkupSingleQuoted},
+      {"<!DOCTYPE r []", "eeeeeeeeeeeeee", Syntax::Declaration},
+  };
+  for (const Case& c : cases) expectClasses(c);
+}
+
 TEST(Syntax, GoesOnInTheConstructItStartsIn) {
   const Case cases[] = {
       {"still --> <a>", "ccccccccctggg", Syntax::Text, Syntax::Comment},
@@ -75,6 +103,13 @@ TEST(Syntax, GoesOnInTheConstructItStartsIn) {
       {"x?>y", "pppt", Syntax::Text, Syntax::Instruction},
       {" b=\"c\">t", "gggaaagt", Syntax::Text, Syntax::Tag},
       {"v\">", "aag", Syntax::Text, Syntax::DoubleQuoted},
+      {" %e; <!ELEMENT", "unnnuddddddddd", Syntax::MarkupDeclaration, Syntax::Subset},
+      {"] >t", "eeet", Syntax::Text, Syntax::Subset},
+      {"x ]> -->]>", "ooooooooee", Syntax::Text, Syntax::SubsetComment},
+      {"x ]>?>]", "iiiiiie", Syntax::Declaration, Syntax::SubsetInstruction},
+      {" r ANY>]", "ddddddde", Syntax::Declaration, Syntax::MarkupDeclaration},
+      {"a>b'>", "ssssd", Syntax::Subset, Syntax::MarkupSingleQuoted},
+      {"]>", "ee", Syntax::Text, Syntax::ParameterReference},  // no line starts in a reference
   };
   for (const Case& c : cases) expectClasses(c);
 }
@@ -107,6 +142,7 @@ TEST(Syntax, ALineIsColouredFromTheLineBreakBeforeIt) {
   const std::string_view texts[] = {
       "<a>\r\n<!-- one\r\ntwo -->\r\n<b c=\"x\r\ny\"\r\n>&amp;</b>\r\n<![CDATA[\r\n]]>\r\n<?p\r\n?>\r\n",
       "<!DOCTYPE r [\n<!ENTITY e 'a\nb'>\n<!-- c\n-->\n]>\r<r/>\r",
+      "<!DOCTYPE r [\r\n<!-- ]>\r\n]> --><?p\r\n]>?>\r\n<!ELEMENT r\r\n(#PCDATA)>\r\n%e;\r\n]\r\n>\r\n<r/>",
   };
   for (std::string_view text : texts) expectSameLineByLine(text, std::string(text));
 }

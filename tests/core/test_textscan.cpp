@@ -1,0 +1,101 @@
+// The core's readings of a record's text through the one scanner: where each child of the
+// document element starts, and where a comment or CDATA section the text leaves open began.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/locate.h"
+#include "core/xmldocument.h"
+
+namespace tarq {
+// Positions print as line:column in the failures (found by argument-dependent lookup).
+void PrintTo(const TextPosition& p, std::ostream* os) { *os << p.line << ":" << p.column; }
+}  // namespace tarq
+
+namespace {
+
+using tarq::TextPosition;
+
+std::size_t childrenOf(const std::string& text) {
+  tarq::XmlDocument document;
+  document.loadFromBytes(text);
+  return document.content()->childCount();
+}
+
+struct Placed {
+  const char* name;
+  std::string text;
+  std::vector<TextPosition> positions;
+};
+
+// Each text parses, and the parser's children are found where they start.
+TEST(Locate, FindsEachChildWhereItStarts) {
+  const Placed table[] = {
+      {"every kind of child",
+       "<L><!-- c --> &lt;t &amp; u<![CDATA[d]]><?p x?>&#32;&#x9;v<C103\r\n a='>'/></L>",
+       {{1, 4}, {1, 15}, {1, 28}, {1, 41}, {1, 58}, {1, 59}}},
+      {"columns count characters; lines end at CR LF",
+       "<L>\r\n  <C103>\xC3\xA9</C103> <C104/>\r\n</L>",
+       {{2, 3}, {2, 18}}},
+      {"a reference to a character that is blank starts no text", "<L>&#10;&#x20; x</L>", {{1, 16}}},
+      {"children of children are not counted", "<L><G><C103>x</C103><!-- in --><?p?></G>tail</L>", {{1, 4}, {1, 41}}},
+      {"an entity's content stays behind its reference",
+       "<!DOCTYPE L [<!ENTITY e '<C105>x</C105>'>]><L>&e;<C103/></L>",
+       {{1, 47}, {1, 50}}},
+      {"a byte order mark is a character of the first line", "\xEF\xBB\xBF<L><C103/></L>", {{1, 5}}},
+      // Inside a document type's internal subset a comment ends at -->, an instruction at ?>,
+      // a literal at its quote; none of the "]>" or "<" in them end the subset or open a child.
+      {"an internal subset with markup in its comments, instructions and literals",
+       "<?xml version='1.0'?>\r\n<!DOCTYPE L [\r\n<!-- ]> <L> -->\r\n<?pi ]> <a>?>\r\n"
+       "<!ENTITY e '<x/>]>'>\r\n<!ATTLIST L a CDATA \"]>\">\r\n<!ENTITY % pe '<!ENTITY f \"]>\">'>%pe;\r\n]>\r\n<L>\r\n<C103>x</C103>&e;\r\n</L>",
+       {{10, 1}, {10, 15}}},
+      {"the document type's literals", "<!DOCTYPE L SYSTEM \"a]>[\" [<!ENTITY e 'x'>]><L><C103/></L>", {{1, 48}}},
+  };
+  for (const Placed& c : table) {
+    const std::vector<TextPosition> found = tarq::locateChildren(c.text, childrenOf(c.text));
+    EXPECT_EQ(found, c.positions) << c.name;
+  }
+}
+
+// A count other than the parser's gives no positions rather than wrong ones.
+TEST(Locate, GivesNothingWhenTheCountDisagrees) {
+  const std::string text = "<L><C103/>text<!-- c --></L>";
+  ASSERT_EQ(childrenOf(text), 3u);
+  EXPECT_EQ(tarq::locateChildren(text, 3).size(), 3u);
+  EXPECT_TRUE(tarq::locateChildren(text, 2).empty());
+  EXPECT_TRUE(tarq::locateChildren(text, 4).empty());
+  EXPECT_TRUE(tarq::locateChildren("<L/>", 0).empty());
+  // Text that is not well-formed never makes it fail.
+  for (const char* broken : {"", "<", "text<L>", "<L>&e", "<!DOCTYPE L [<!-- ", "</L>", "<L><C103 a='", "<L>]]>"}) {
+    EXPECT_NO_THROW(tarq::locateChildren(broken, 1)) << broken;
+  }
+}
+
+TEST(Unclosed, NamesTheLineWhereTheConstructLeftOpenBegan) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string reason;
+    int line;
+  } table[] = {
+      {"a comment opener inside a CDATA section is text", "<L>\n<!-- a -->\n<![CDATA[ <!-- ]]>\n<!-- open\n\n",
+       "The comment is not closed before the end of the text", 4},
+      {"a CDATA opener inside a comment is comment", "<L>\n<!-- <![CDATA[ -->\n<C103><![CDATA[x\n\n",
+       "The CDATA section is not closed before the end of the text", 3},
+      {"a comment in the internal subset", "<!DOCTYPE L [\n<!ENTITY e '<!--'>\n<!-- open\n]>\n<L/>\n",
+       "The comment is not closed before the end of the text", 3},
+  };
+  for (const Case& c : table) {
+    tarq::XmlDocument document;
+    try {
+      document.loadFromBytes(c.text);
+      ADD_FAILURE() << c.name << ": parsed";
+    } catch (const tarq::XmlParseError& e) {
+      EXPECT_EQ(e.reason(), c.reason) << c.name;
+      EXPECT_EQ(e.line(), c.line) << c.name;
+    }
+  }
+}
+
+}  // namespace
