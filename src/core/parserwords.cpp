@@ -16,8 +16,10 @@ std::string named(const char* name) { return name && *name ? std::string(name) :
 // XML_ERR_INVALID_CHAR: the parser names the character by its code point, as a decimal
 // ("invalid xmlChar value 22") or a bare hexadecimal number ("Char 0x16 out of allowed range").
 std::optional<std::string> characterInWords(const ParserFault& fault) {
-  if (fault.number > 0x10FFFF) return "A character reference names a number beyond U+10FFFF, the last Unicode character";
-  if (fault.number > 0) return "The character " + codePointName(static_cast<unsigned>(fault.number)) + " is not allowed in XML";
+  if (fault.number > 0x10FFFF)
+    return "A character reference names a number beyond U+10FFFF, the last Unicode character";
+  if (fault.number > 0)
+    return "The character " + codePointName(static_cast<unsigned>(fault.number)) + " is not allowed in XML";
   // A NUL character is the program's own reason already (its wording names it "0x0").
   if (says(fault.message, "0x0 ")) return std::nullopt;
   if (says(fault.message, "value 0")) return "The character " + codePointName(0) + " is not allowed in XML";
@@ -26,24 +28,6 @@ std::optional<std::string> characterInWords(const ParserFault& fault) {
   if (says(fault.message, "entity value")) return "A character in an entity's value is not allowed in XML";
   if (says(fault.message, "attribute value")) return "A character in an attribute value is not allowed in XML";
   return "A character in the text is not allowed in XML";
-}
-
-std::optional<std::string> withoutRoutines(std::string_view message);
-
-// XML_ERR_NAME_REQUIRED covers every place a name is missing; the message says which.
-std::optional<std::string> missingNameInWords(std::string_view message) {
-  if (says(message, "DOCTYPE")) return "The document type declaration has no name after <!DOCTYPE";
-  if (says(message, "ATTLIST") && says(message, "Attribute")) return "An attribute-list declaration lacks an attribute's name";
-  if (says(message, "ATTLIST")) return "An attribute-list declaration has no element name after <!ATTLIST";
-  if (says(message, "NOTATION") || says(message, "attribute name")) return std::nullopt;  // plain already
-  if (says(message, "MixedContentDecl")) return "A mixed content model has no element name after '|'";
-  if (says(message, "ElementDecl")) return "An element declaration has no element name after <!ELEMENT";
-  if (says(message, "EntityDecl")) return "An entity declaration has no entity name after <!ENTITY";
-  if (says(message, "PEReference")) return "A parameter entity reference has no name after '%'";
-  if (says(message, "EntityRef")) return "An entity reference has no name after '&'";
-  if (says(message, "StartTag") || says(message, "element name"))
-    return "A start tag has no valid element name after '<'";
-  return withoutRoutines(message);
 }
 
 // A message this table does not know, without the routine that gave it: "xmlParseFoo: ",
@@ -62,7 +46,8 @@ std::optional<std::string> withoutRoutines(std::string_view message) {
   if (text.rfind("xml", 0) == 0 && text.size() > 3 && std::isupper(static_cast<unsigned char>(text[3]))) {
     std::size_t end = 3;
     while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
-    if (end < text.size() && text[end] == '(') end = text.find(')', end) == std::string::npos ? end : text.find(')', end) + 1;
+    if (const std::size_t close = text.find(')', end); end < text.size() && text[end] == '(' && close != text.npos)
+      end = close + 1;
     while (end < text.size() && (text[end] == ' ' || text[end] == ':')) ++end;
     text.erase(0, end);
     changed = true;
@@ -79,6 +64,23 @@ std::optional<std::string> withoutRoutines(std::string_view message) {
   if (text.empty()) return "The text is not well-formed XML";
   text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   return text;
+}
+
+// XML_ERR_NAME_REQUIRED covers every place a name is missing; the message says which.
+std::optional<std::string> missingNameInWords(std::string_view message) {
+  if (says(message, "DOCTYPE")) return "The document type declaration has no name after <!DOCTYPE";
+  if (says(message, "ATTLIST") && says(message, "Attribute"))
+    return "An attribute-list declaration lacks an attribute's name";
+  if (says(message, "ATTLIST")) return "An attribute-list declaration has no element name after <!ATTLIST";
+  if (says(message, "NOTATION") || says(message, "attribute name")) return std::nullopt;  // plain already
+  if (says(message, "MixedContentDecl")) return "A mixed content model has no element name after '|'";
+  if (says(message, "ElementDecl")) return "An element declaration has no element name after <!ELEMENT";
+  if (says(message, "EntityDecl")) return "An entity declaration has no entity name after <!ENTITY";
+  if (says(message, "PEReference")) return "A parameter entity reference has no name after '%'";
+  if (says(message, "EntityRef")) return "An entity reference has no name after '&'";
+  if (says(message, "StartTag") || says(message, "element name"))
+    return "A start tag has no valid element name after '<'";
+  return withoutRoutines(message);
 }
 
 }  // namespace

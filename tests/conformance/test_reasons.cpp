@@ -46,8 +46,8 @@ std::string parsersOwnTerms(const std::string& reason) {
       std::regex(R"(\bSAX\b)"),
       std::regex(R"(internal error)", std::regex::icase),
       std::regex(R"(\bxmlChar\b)"),
-      std::regex(R"(\bXML_[A-Z_]+)"),  // an option or an error code
-      std::regex(R"(\s!$|^\w+ : )"),   // "no DOCTYPE name !", "ContentDecl : ..."
+      std::regex(R"(\bXML_[A-Z_]+)"),                      // an option or an error code
+      std::regex(R"(\s!$|^\w+ : )"),                       // "no DOCTYPE name !", "ContentDecl : ..."
       std::regex(R"(^([A-Z][a-z]+[A-Z]\w*|[A-Z]{2,}):)"),  // a production: "AttValue:", "ATTLIST:"
       std::regex(R"(\b(SystemLiteral|NmToken|PEReferences?)\b)"),
       std::regex(R"(%%)"),  // a format never filled in
@@ -67,8 +67,7 @@ TEST(ConformanceReasons, TheParsersTermsAreRecognised) {
         "internal error: xmlParseInternalSubset: error detected in Markup declaration",
         "SAX.xmlSAX2NotationDecl(foo) called while not in subset", "Char 0x16 out of allowed range",
         "PCDATA invalid Char value 22", "AttValue: \" or ' expected", "ATTLIST: no name for Element",
-        "SystemLiteral \" or ' expected", "Space required after '%%'",
-        "ContentDecl : Name or '(' expected",
+        "SystemLiteral \" or ' expected", "Space required after '%%'", "ContentDecl : Name or '(' expected",
         "Huge input lookup, use XML_PARSE_HUGE"})
     EXPECT_NE(parsersOwnTerms(internal), "") << internal;
   for (const char* plain :
