@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/parserwords.h"
 #include "rawtext/syntax.h"
 #include "rawtext/unicode.h"
 
@@ -23,7 +24,7 @@ std::string endsInsideACharacterReason() { return "The text ends inside a charac
 std::string entityLoopReason() { return "An entity refers to itself, directly or through other entities"; }
 std::string entitiesTooLargeReason() { return "The entities expand to more than 10,000,000 characters"; }
 
-std::string readableReason(const char* message, bool atDepthLimit) {
+std::string readableReason(const char* message, bool atDepthLimit, int code, const char* str1, int int1) {
   std::string text;
   for (const char* c = message ? message : "Unknown parse error"; *c; ++c) {
     if (*c == '\n' && (text.empty() || text.back() != '\r')) text += '\r';
@@ -39,6 +40,7 @@ std::string readableReason(const char* message, bool atDepthLimit) {
   for (const char* advice : {", use XML_PARSE_HUGE", " use XML_PARSE_HUGE", ", try XML_PARSE_HUGE", ", see xml"}) {
     if (const std::size_t at = text.find(advice); at != std::string::npos) text.erase(at);
   }
+  if (auto words = parserFaultInWords({code, text, str1, int1})) return *std::move(words);
   return text;
 }
 

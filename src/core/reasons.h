@@ -22,9 +22,12 @@ std::string entityLoopReason();
 std::string entitiesTooLargeReason();
 
 // The parser's message as a reason: without its closing line break, a break inside it made
-// CR LF, and no advice about the parser's options. `atDepthLimit`: the parser refused to open
-// one more element.
-std::string readableReason(const char* message, bool atDepthLimit);
+// CR LF, and no advice about the parser's options; in the program's own words where the
+// parser's would name its routines (see parserFaultInWords). `atDepthLimit`: the parser
+// refused to open one more element. `code`, `str1`, `int1`: the parser's error code and the
+// name and number its error gives.
+std::string readableReason(const char* message, bool atDepthLimit, int code = 0, const char* str1 = nullptr,
+                           int int1 = 0);
 
 // The first byte that the text's 8-bit encoding does not hold (UTF-8 included), and its line.
 struct ByteAt {

@@ -426,7 +426,8 @@ void Parse::onStructuredError(void* userData, Error* error) {
     self.openedOnLine_ = error->int1;
     self.openedName_ = error->str1 ? error->str1 : "";
   }
-  self.reason_ = readableReason(error->message, self.builder_.depth() >= kMaxOpenElements);
+  self.reason_ = readableReason(error->message, self.builder_.depth() >= kMaxOpenElements, error->code, error->str1,
+                                error->int1);
 }
 
 void Parse::refuse(std::string reason, int line) {
