@@ -8,18 +8,22 @@
 namespace tarq::cli {
 namespace {
 
-// A reason on one line: its line breaks become spaces.
-void writeOneLine(BufferedOutput& out, std::string_view text) {
+void writeOneLine(BufferedOutput& out, std::string_view text) { out.write(onOneLine(text)); }
+
+}  // namespace
+
+std::string onOneLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
   bool inBreak = false;
   for (const char c : text) {
     const bool lineBreak = c == '\r' || c == '\n';
-    if (lineBreak && !inBreak) out.Put(' ');
-    if (!lineBreak) out.Put(c);
+    if (lineBreak && !inBreak) line += ' ';
+    if (!lineBreak) line += c;
     inBreak = lineBreak;
   }
+  return line;
 }
-
-}  // namespace
 
 bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord& result) {
   if (!result.parsed()) {
@@ -27,6 +31,10 @@ bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord&
     if (result.failure->line > 0) {
       out.Put(':');
       out.write(std::to_string(result.failure->line));
+      if (result.failure->column > 0) {
+        out.Put(':');
+        out.write(std::to_string(result.failure->column));
+      }
     }
     out.write(": error: ");
     writeOneLine(out, result.failure->reason);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "cli/bufferedoutput.h"
@@ -11,8 +12,12 @@ namespace tarq::cli {
 // to them:
 //   FILE:LINE:COLUMN: warning: TEXT [CHECK]
 // or, for a record that does not parse, its reason on one line:
-//   FILE:LINE: error: REASON        (FILE: error: REASON when no line is known)
+//   FILE:LINE:COLUMN: error: REASON   (FILE:LINE: or FILE: alone where the column or line is
+//                                      not known)
 // Returns whether the record parsed without findings.
 bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord& result);
+
+// A reason on one line: each run of line breaks becomes a space.
+std::string onOneLine(std::string_view text);
 
 }  // namespace tarq::cli

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/checkreport.h"
 #include "core/checks.h"
 #include "rawtext/unicode.h"
 
@@ -43,6 +44,15 @@ void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& t
     writeCell(out, fieldFindingsText(tree, i, "; "));
     out.write("\r\n");
   }
+}
+
+void writeCsvFailure(BufferedOutput& out, std::string_view file, const Failure& failure) {
+  writeCell(out, file);
+  out.write(",,,,");
+  if (failure.line > 0) out.write(std::to_string(failure.line));
+  out.Put(',');
+  writeCell(out, "error: " + onOneLine(failure.reason));
+  out.write("\r\n");
 }
 
 }  // namespace tarq::cli

@@ -4,6 +4,7 @@
 
 #include "cli/bufferedoutput.h"
 #include "core/labeltree.h"
+#include "core/record.h"
 
 namespace tarq::cli {
 
@@ -13,5 +14,8 @@ namespace tarq::cli {
 // The findings of a field are joined by "; "; a line that is not known is left empty.
 void writeCsvHeader(BufferedOutput& out);
 void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& tree);
+// A record that does not parse is a row of its own, so that no file goes missing without a
+// trace: the file, no code, description or value, the failure's line, "error: REASON".
+void writeCsvFailure(BufferedOutput& out, std::string_view file, const Failure& failure);
 
 }  // namespace tarq::cli

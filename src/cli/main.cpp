@@ -139,7 +139,8 @@ bool dumpAsJson(const Options& options) {
   return allParsed && out.good();
 }
 
-// CSV form: the rows of every file under one header; failures as in the text form.
+// CSV form: the rows of every file under one header, a failure in a row of its own and, as in
+// the text form, on standard error.
 bool dumpAsCsv(const Options& options) {
   BufferedOutput out(stdout);
   FailureReport toStderr(options.files.size() > 1);
@@ -153,6 +154,8 @@ bool dumpAsCsv(const Options& options) {
       out.send();
     } else {
       allParsed = false;
+      writeCsvFailure(out, name, *result.failure);
+      out.send();
       toStderr(name, result.failure->message);
     }
   }

@@ -544,7 +544,7 @@ TEST_F(LabelDump, CheckExitStatusOverSeveralFiles) {
       {{"clean.xml", "clean.xml"}, 0, ""},
       {{"clean.xml", "finding.xml"}, 1, "finding.xml:1:8: warning: C312 must be blank but holds \"v\" [must-be-blank]\n"},
       {{"broken.xml", "clean.xml"}, 1,
-       "broken.xml:2: error: Opening and ending tag mismatch: C103 line 2 and C104\n"},
+       "broken.xml:2:15: error: Opening and ending tag mismatch: C103 line 2 and C104\n"},
       {{"missing.xml"}, 1, "missing.xml: error: Cannot open file \"" + absolutePath("missing.xml") +
                                "\". No such file or directory\n"},
   };
@@ -598,12 +598,21 @@ TEST_F(LabelDump, CsvIsOneQuotedRowPerField) {
             "checked.xml,#text,Not Defined,\"\nstray, \"\"text\"\"\n\",7,"
             "\"Text directly in the record: \"\"stray, \"\"text\"\"\"\"\"\r\n"
             "\"b,\"\"x\"\".xml\",C103,Facility Code,caf\xC3\xA9,1,\r\n");
-  // A file that fails gives no rows, and its message on standard error.
-  makeFile("broken.xml", "<Label>");
-  const Outcome failed = run({"--csv", "broken.xml"});
+  // A file that fails gives a row of its own, in its place among the others, and its message
+  // on standard error.
+  makeFile("broken.xml", "<Label>\n<C103>x</C104>");
+  makeFile("open,comment.xml", "<Label>\n<!-- left open");
+  const Outcome failed = run({"--csv", "broken.xml", "missing.xml", "open,comment.xml", "b,\"x\".xml"});
   EXPECT_EQ(failed.exitCode, 1);
-  EXPECT_EQ(failed.out, "file,code,description,value,line,findings\r\n");
+  EXPECT_EQ(failed.out,
+            "file,code,description,value,line,findings\r\n"
+            "broken.xml,,,,2,error: Opening and ending tag mismatch: C103 line 2 and C104\r\n"
+            "missing.xml,,,,,\"error: Cannot open file \"\"" + absolutePath("missing.xml") +
+                "\"\". No such file or directory\"\r\n"
+            "\"open,comment.xml\",,,,2,error: The comment is not closed before the end of the text\r\n"
+            "\"b,\"\"x\"\".xml\",C103,Facility Code,caf\xC3\xA9,1,\r\n");
   EXPECT_NE(failed.err.find("is not closed"), std::string::npos) << failed.err;
+  EXPECT_NE(failed.err.find("Opening and ending tag mismatch"), std::string::npos) << failed.err;
 }
 
 TEST_F(LabelDump, BothFormsShowAnUndecodableByteOfTheFailingLineAsTheReplacementCharacter) {
