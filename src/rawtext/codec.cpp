@@ -18,6 +18,15 @@ std::string_view viewOf(const Byte* p, const Byte* end) {
 
 const Byte* asciiRunEnd(const Byte* p, const Byte* end) { return p + skipAscii(viewOf(p, end), 0); }
 
+// Copies the run of ASCII at p to o; p then stands on the first byte past it, or at end.
+char* copyAscii(const Byte*& p, const Byte* end, char* o) {
+  const Byte* run = asciiRunEnd(p, end);
+  std::memcpy(o, p, static_cast<std::size_t>(run - p));
+  o += run - p;
+  p = run;
+  return o;
+}
+
 int decodeAt(const Byte* p, const Byte* end, char32_t& cp) {
   return static_cast<int>(utf8SequenceLength(viewOf(p, end), 0, &cp));
 }
@@ -73,13 +82,11 @@ std::string singleByteToUtf8(std::string_view bytes, Encoding encoding) {
 
   std::string out(size, '\0');
   char* o = out.data();
-  for (const Byte* p = begin; p != end;) {
-    const Byte* run = asciiRunEnd(p, end);
-    std::memcpy(o, p, static_cast<std::size_t>(run - p));
-    o += run - p;
-    if (run == end) break;
-    o = putUtf8(codePoint(*run), o);
-    p = run + 1;
+  for (const Byte* p = begin;;) {
+    o = copyAscii(p, end, o);
+    if (p == end) break;
+    o = putUtf8(codePoint(*p), o);
+    ++p;
   }
   return out;
 }
@@ -114,18 +121,16 @@ std::string utf8ToSingleByte(std::string_view utf8, Encoding encoding) {
   const Byte* const end = begin + utf8.size();
   std::string out(utf8.size(), '\0');  // never longer than the UTF-8 text
   char* o = out.data();
-  for (const Byte* p = begin; p != end;) {
-    const Byte* run = asciiRunEnd(p, end);
-    std::memcpy(o, p, static_cast<std::size_t>(run - p));
-    o += run - p;
-    if (run == end) break;
+  for (const Byte* p = begin;;) {
+    o = copyAscii(p, end, o);
+    if (p == end) break;
     char32_t cp;
-    const int length = decodeAt(run, end, cp);
-    if (length == 0) throwInvalidByte(begin, run, encoding);
+    const int length = decodeAt(p, end, cp);
+    if (length == 0) throwInvalidByte(begin, p, encoding);
     const int b = byteOf(cp);
-    if (b < 0) throw UnencodableText(lineAt(begin, run), UnencodableText::Kind::Character, cp, encoding);
+    if (b < 0) throw UnencodableText(lineAt(begin, p), UnencodableText::Kind::Character, cp, encoding);
     *o++ = static_cast<char>(b);
-    p = run + length;
+    p += length;
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
   return out;

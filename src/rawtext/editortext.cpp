@@ -8,19 +8,13 @@ namespace tarq::rawtext {
 
 EditorText fromFileBytes(std::string bytes) {
   const Encoding encoding = detectEncoding(bytes);
-  switch (encoding) {
-    case Encoding::Utf8:
-    case Encoding::Ucs4LE:  // never an editor's encoding
-    case Encoding::Ucs4BE:
-    case Encoding::Other:
+  switch (codecFamilyOf(encoding)) {
+    case CodecFamily::Utf8:
       break;
-    case Encoding::SingleByte:
-    case Encoding::Latin1:
-    case Encoding::Ascii:
+    case CodecFamily::SingleByte:
       // CR and LF map to themselves, so the rule gives the same result on bytes as on characters.
       return {singleByteToUtf8(normalizeLineBreaks(std::move(bytes)), encoding), encoding};
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE: {
+    case CodecFamily::Utf16: {
       std::string utf8 = utf16ToUtf8(std::string_view(bytes).substr(2), encoding == Encoding::Utf16BE);
       std::string().swap(bytes);  // free the file's bytes before the rule may copy the text
       return {normalizeLineBreaks(std::move(utf8)), encoding};
@@ -30,18 +24,12 @@ EditorText fromFileBytes(std::string bytes) {
 }
 
 std::string toRawBytes(std::string_view editorUtf8, Encoding encoding) {
-  switch (encoding) {
-    case Encoding::Utf8:
-    case Encoding::Ucs4LE:  // never an editor's encoding
-    case Encoding::Ucs4BE:
-    case Encoding::Other:
+  switch (codecFamilyOf(encoding)) {
+    case CodecFamily::Utf8:
       break;
-    case Encoding::SingleByte:
-    case Encoding::Latin1:
-    case Encoding::Ascii:
+    case CodecFamily::SingleByte:
       return utf8ToSingleByte(editorUtf8, encoding);
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE:
+    case CodecFamily::Utf16:
       return utf8ToUtf16(editorUtf8, encoding == Encoding::Utf16BE);
   }
   return std::string(editorUtf8);

@@ -43,6 +43,24 @@ const char* encodingName(Encoding encoding) {
 
 bool isUtf16(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
 
+CodecFamily codecFamilyOf(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::SingleByte:
+    case Encoding::Latin1:
+    case Encoding::Ascii:
+      return CodecFamily::SingleByte;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+      return CodecFamily::Utf16;
+    case Encoding::Utf8:
+    case Encoding::Ucs4LE:
+    case Encoding::Ucs4BE:
+    case Encoding::Other:
+      break;
+  }
+  return CodecFamily::Utf8;
+}
+
 std::optional<Encoding> encodingOfName(std::string_view name) {
   struct Alias {
     std::string_view name;

@@ -21,6 +21,11 @@ const char* encodingName(Encoding encoding);
 
 bool isUtf16(Encoding encoding);
 
+// How the editor's codec treats an encoding: UTF-8 bytes kept as they are, one byte a
+// character, or UTF-16. UCS-4 and Other are no editor encodings and count as UTF-8.
+enum class CodecFamily : unsigned char { Utf8, SingleByte, Utf16 };
+CodecFamily codecFamilyOf(Encoding encoding);
+
 // What an encoding name stands for; none for an empty name. Names are compared as the parser
 // compares them: ASCII case ignored, aliases included. "UTF-16" without a byte order stands
 // for Utf16BE, the order a text without a byte order mark is in; windows-1252 (CP1252) for

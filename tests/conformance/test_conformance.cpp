@@ -2,16 +2,14 @@
 // well-formed ones must be accepted, not-well-formed ones rejected.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QString>
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <string>
 #include <vector>
 
-#include "core/record.h"
+#include "caseroad.h"
 #include "xmlconf.h"
-#include "rawtext/editortext.h"
 
 namespace {
 
@@ -19,15 +17,7 @@ using tarq::xmlconf::Case;
 
 // The road of File, Open then Parse XML.
 bool accepted(const std::string& file, std::string& reason) {
-  QFile f(QString::fromStdString(file));
-  if (!f.open(QIODevice::ReadOnly)) {
-    reason = "cannot read the case file";
-    return false;
-  }
-  const QByteArray data = f.readAll();
-  const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(std::string(data.constData(), data.size()));
-  tarq::XmlDocument document;
-  const tarq::DecodedRecord record = tarq::decodeRecord(document, {text.utf8, text.encoding});
+  const tarq::DecodedRecord record = tarq::xmlconf::decodedCase(file);
   if (record.failure) reason = record.failure->message;
   return record.parsed();
 }

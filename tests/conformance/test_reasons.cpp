@@ -2,8 +2,6 @@
 // gives must be in the program's own words, never in the parser's.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QString>
 
 #include <cstdio>
 #include <optional>
@@ -12,9 +10,7 @@
 #include <vector>
 
 #include "core/reasons.h"
-#include "core/record.h"
-#include "core/xmldocument.h"
-#include "rawtext/editortext.h"
+#include "caseroad.h"
 #include "xmlconf.h"
 
 namespace {
@@ -24,12 +20,7 @@ using tarq::xmlconf::Case;
 // The reason the road of File, Open then Parse XML gives for the file, or nothing when it
 // parses. Only the reason: the line text shown with it is the case's own and may hold anything.
 std::optional<std::string> reasonFor(const std::string& file) {
-  QFile f(QString::fromStdString(file));
-  if (!f.open(QIODevice::ReadOnly)) return "cannot read the case file";
-  const QByteArray data = f.readAll();
-  const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(std::string(data.constData(), data.size()));
-  tarq::XmlDocument document;
-  const tarq::DecodedRecord record = tarq::decodeRecord(document, {text.utf8, text.encoding});
+  const tarq::DecodedRecord record = tarq::xmlconf::decodedCase(file);
   if (!record.failure) return std::nullopt;
   return record.failure->reason;
 }
