@@ -307,8 +307,10 @@ void TForm1::FormCreate() { LabelDocument = std::make_shared<tarq::XmlDocument>(
 void TForm1::FormClose() { LabelDocument.reset(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  bool mayClose = !LabelDocument;  // a window already closed closes without a question
-  runWindowCommand([&] { mayClose = mayDiscardText(); });  // a failed save keeps the window
+  // An edited text is asked about first, and a failed save keeps the window; a window
+  // already closed closes again without a question.
+  bool mayClose = !LabelDocument;
+  runWindowCommand([&] { mayClose = mayDiscardText(); });
   if (!mayClose) return event->ignore();
   FormClose();
   event->accept();

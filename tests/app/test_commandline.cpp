@@ -49,20 +49,26 @@ class TestCommandLine : public QObject {
   }
 
   void theWordsLeftNameAtMostOneFile_data() {
-    QTest::addColumn<QStringList>("options");  // before "--", once Qt took its own
+    QTest::addColumn<QStringList>("options");    // before "--", once Qt took its own
     QTest::addColumn<QStringList>("fileNames");  // after "--"
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
-    QTest::newRow("none") << QStringList() << QStringList() << "" << "";
-    QTest::newRow("a file") << QStringList{"a.xml"} << QStringList() << "a.xml" << "";
-    QTest::newRow("\"-\" alone is a file") << QStringList{"-"} << QStringList() << "-" << "";
-    QTest::newRow("after \"--\"") << QStringList() << QStringList{"-x.xml"} << "-x.xml" << "";
-    QTest::newRow("--help after \"--\"") << QStringList() << QStringList{"--help"} << "--help" << "";
+    QTest::newRow("none") << QStringList() << QStringList() << ""
+                          << "";
+    QTest::newRow("a file") << QStringList{"a.xml"} << QStringList() << "a.xml"
+                            << "";
+    QTest::newRow("\"-\" alone is a file") << QStringList{"-"} << QStringList() << "-"
+                                           << "";
+    QTest::newRow("after \"--\"") << QStringList() << QStringList{"-x.xml"} << "-x.xml"
+                                  << "";
+    QTest::newRow("--help after \"--\"") << QStringList() << QStringList{"--help"} << "--help"
+                                         << "";
     QTest::newRow("unknown option") << QStringList{"-x"} << QStringList() << ""
                                     << "unknown option \"-x\"";
     QTest::newRow("unknown long option") << QStringList{"a.xml", "--open"} << QStringList() << ""
                                          << "unknown option \"--open\"";
-    QTest::newRow("two files") << QStringList{"a.xml", "b.xml"} << QStringList() << "" << "one FILE at most";
+    QTest::newRow("two files") << QStringList{"a.xml", "b.xml"} << QStringList() << ""
+                               << "one FILE at most";
     QTest::newRow("one each side of \"--\"") << QStringList{"a.xml"} << QStringList{"b.xml"} << ""
                                              << "one FILE at most";
   }

@@ -30,8 +30,7 @@ class TestWindowProgram : public QObject {
     QTest::addColumn<QString>("problem");
     QTest::newRow("unknown option") << QStringList{"-x"} << "unknown option \"-x\"";
     QTest::newRow("two files") << QStringList{"a.xml", "b.xml"} << "one FILE at most";
-    QTest::newRow("--help after \"--\" is a second file") << QStringList{"a.xml", "--", "--help"}
-                                                          << "one FILE at most";
+    QTest::newRow("--help after \"--\" is a second file") << QStringList{"a.xml", "--", "--help"} << "one FILE at most";
   }
 
   void aCommandLineItCannotTakeIsAUsageError() {

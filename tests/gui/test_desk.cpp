@@ -119,8 +119,7 @@ class TestDesk : public WindowTest {
     };
     const std::vector<Way> all = ways();
     for (int w = 0; w < int(all.size()); ++w) {
-      for (const auto& [name, reply] : replies)
-        QTest::addRow("%s, %s", all[std::size_t(w)].name, name) << w << reply;
+      for (const auto& [name, reply] : replies) QTest::addRow("%s, %s", all[std::size_t(w)].name, name) << w << reply;
     }
   }
 
@@ -250,9 +249,9 @@ class TestDesk : public WindowTest {
     QTest::newRow("AltGr+E: euro sign") << int(Qt::Key_E) << QString::fromUtf8("\xE2\x82\xAC") << altGr
                                         << QString::fromUtf8("\xE2\x82\xAC");
     QTest::newRow("AltGr+Q: at sign") << int(Qt::Key_Q) << "@" << altGr << "@";
-    QTest::newRow("AltGr+Shift: a capital") << int(Qt::Key_A) << QString::fromUtf8("\xC3\x81")
-                                            << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)
-                                            << QString::fromUtf8("\xC3\x81");
+    QTest::newRow("AltGr+Shift: a capital")
+        << int(Qt::Key_A) << QString::fromUtf8("\xC3\x81")
+        << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << QString::fromUtf8("\xC3\x81");
   }
 
   void altWithAKeyTypesNothingAndAltGrTypes() {
@@ -329,7 +328,7 @@ class TestDesk : public WindowTest {
     const QString out = dir->filePath("out");
     open(fixture("in/first.xml", kRecord));
     QCOMPARE(answer->folders.back(), QDir::currentPath());  // at first, the folder the program started in
-    action("MenuOpen")->trigger();  // cancelled: remembers nothing new
+    action("MenuOpen")->trigger();                          // cancelled: remembers nothing new
     QCOMPARE(answer->folders.back(), in);
     saveAs(out + "/copy.xml");
     QCOMPARE(answer->folders.back(), in);
