@@ -1,51 +1,25 @@
 #include <QApplication>
 
-#include <cstdio>
-#include <cstring>
-
+#include "app/commandline.h"
 #include "app/quitonsignal.h"
 #include "gui/appidentity.h"
 #include "gui/frmMain.h"
-#include "tarq/version.h"
-
-namespace {
-
-// Kept in step with man/tarq-label-parser.1.in (a test compares their options).
-constexpr const char* kUsage =
-    "Usage: tarq-label-parser [OPTION]\n"
-    "Opens the TARQ Label Parser window. It reads no FILE from its command line: open a\n"
-    "record with File > Open, by dropping it on the window or by pasting it into the editor.\n"
-    "\n"
-    "  -h, --help  show this text and exit\n"
-    "  --version   show the version and exit\n"
-    "\n"
-    "Qt's own options, such as -platform NAME or -style NAME, are taken as in every Qt program.\n";
-
-// Answers --help and --version before the window system is asked for anything, so both
-// work without a display. Returns the exit status, or -1 to start the window.
-int answerInformationOption(int argc, char* argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-    } else if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("tarq-label-parser %s\n", tarq::kVersion);
-    } else {
-      continue;
-    }
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  return -1;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const int status = answerInformationOption(argc, argv); status >= 0) return status;
-  QApplication application(argc, argv);
+  if (const int status = tarq::app::answerInformationOption(argc, argv); status >= 0) return status;
+  // Qt takes its options out of the words it is given, and only out of those before "--".
+  int qtWords = tarq::app::wordsBeforeFileNames(argc, argv);
+  QStringList fileNames;
+  for (int i = qtWords + 1; i < argc; ++i) fileNames << QString::fromLocal8Bit(argv[i]);
+  QApplication application(qtWords, argv);
+  const tarq::app::WindowArguments arguments =
+      tarq::app::readWindowArguments(QApplication::arguments().mid(1), fileNames);
+  if (!arguments.error.isEmpty()) return tarq::app::reportUsageError(arguments.error);
   tarq::gui::setUpApplication();
   tarq::gui::setUpIdentity();
   tarq::app::quitOnTerminationSignals();
   TForm1 Form1;
+  if (!arguments.file.isEmpty()) Form1.openFileWhenShown(arguments.file);
   Form1.show();
   return application.exec();
 }

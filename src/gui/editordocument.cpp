@@ -42,6 +42,7 @@ void EditorDocument::setText(rawtext::EditorText text, const std::function<void(
     editor_.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.utf8.size()), text.utf8.data());
   editor_.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
   editor_.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+  editor_.SendScintilla(Sci::SCI_SETSAVEPOINT);  // edits are counted from a text set whole
   encoding_ = text.encoding;
   editor_.SendScintilla(Sci::SCI_GOTOPOS, 0);
   if (wrap != Sci::WrapNone) keepLineHeights();

@@ -1,6 +1,8 @@
 #include "gui/filedialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "gui/busycursor.h"
 
@@ -26,19 +28,37 @@ QString choose(QFileDialog& dialog, const QStringList& filters) {
 
 }  // namespace
 
-QString chooseFileToOpen(QWidget* parent) {
+QString FileDialogs::chooseFileToOpen(QWidget* parent) {
   QFileDialog dialog(parent);
   dialog.setObjectName("OpenDialog");
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  return choose(dialog, {"XML (*.xml)"});
+  dialog.setDirectory(startFolder());
+  const QString path = choose(dialog, {"XML (*.xml)"});
+  if (!path.isEmpty()) noteOpened(path);
+  return path;
 }
 
-QString chooseFileToSave(QWidget* parent) {
+QString FileDialogs::chooseFileToSave(QWidget* parent) {
   QFileDialog dialog(parent);
   dialog.setObjectName("SaveDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  return choose(dialog, {"XML (*.xml)", "All Files (*.*)"});
+  dialog.setDirectory(startFolder());
+  if (!openedName_.isEmpty()) dialog.selectFile(openedName_);
+  const QString path = choose(dialog, {"XML (*.xml)", "All Files (*.*)"});
+  if (!path.isEmpty()) folder_ = QFileInfo(path).absolutePath();
+  return path;
+}
+
+QString FileDialogs::startFolder() const {
+  // Qt's own dialog keeps the folder it was last in, between runs too: it is always told.
+  return folder_.isEmpty() ? QDir::currentPath() : folder_;
+}
+
+void FileDialogs::noteOpened(const QString& path) {
+  const QFileInfo file(path);
+  folder_ = file.absolutePath();
+  openedName_ = file.fileName();
 }
 
 void setFileDialogHook(std::function<QString(QFileDialog&)> newHook) { hook() = std::move(newHook); }

@@ -9,13 +9,29 @@ class QWidget;
 
 namespace tarq::gui {
 
-// The open dialog: filter "XML" (*.xml) alone; the name typed need not exist yet.
-// Returns the chosen path, or an empty string when the user cancels.
-QString chooseFileToOpen(QWidget* parent);
+// The window's open and save dialogs. Within one run both start in the folder last used (at
+// first the current folder), and the save dialog offers the name of the file last opened;
+// nothing is kept between runs.
+class FileDialogs {
+ public:
+  // The open dialog: filter "XML" (*.xml) alone; the name typed need not exist yet.
+  // Returns the chosen path, or an empty string when the user cancels.
+  QString chooseFileToOpen(QWidget* parent);
 
-// The save dialog: filters "XML" (*.xml) and "All Files" (*.*); no extension is added
-// and replacing a file is not questioned.
-QString chooseFileToSave(QWidget* parent);
+  // The save dialog: filters "XML" (*.xml) and "All Files" (*.*); no extension is added
+  // and replacing a file is not questioned.
+  QString chooseFileToSave(QWidget* parent);
+
+  // A file opened some other way (dropped, or named on the command line): its folder and name
+  // are the ones the dialogs offer next.
+  void noteOpened(const QString& path);
+
+ private:
+  QString startFolder() const;
+
+  QString folder_;
+  QString openedName_;
+};
 
 // Lets a test answer each dialog: when set, it gets the dialog fully built instead of it
 // being run, and returns the chosen path (empty for cancel).

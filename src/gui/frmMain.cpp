@@ -1,6 +1,7 @@
 #include "gui/frmMain.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include "gui/labeltreemodel.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
+#include "gui/unsavedwork.h"
 #include "tarq/version.h"
 
 using tarq::gui::showErrorBox;
@@ -276,7 +278,7 @@ void TForm1::connectCommands() {
   connect(TreeView, &QTreeView::clicked, this, &TForm1::showFieldInEditor);
   connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::updateCopyActions);
   connect(treeModel_, &QAbstractItemModel::modelReset, this, &TForm1::updateCopyActions);
-  connect(Memo1, &tarq::gui::RawTextEditor::fileDropped, this, &TForm1::openFile);
+  connect(Memo1, &tarq::gui::RawTextEditor::fileDropped, this, &TForm1::openGivenFile);
 }
 
 template <typename Command>
@@ -305,6 +307,11 @@ void TForm1::FormCreate() { LabelDocument = std::make_shared<tarq::XmlDocument>(
 void TForm1::FormClose() { LabelDocument.reset(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // An edited text is asked about first, and a failed save keeps the window; a window
+  // already closed closes again without a question.
+  bool mayClose = !LabelDocument;
+  runWindowCommand([&] { mayClose = mayDiscardText(); });
+  if (!mayClose) return event->ignore();
   FormClose();
   event->accept();
 }
@@ -320,7 +327,10 @@ void TForm1::finishStartUp() {
   // What the window needs only once it is on the screen, so that it shows sooner.
   Memo1->startColouring();
   tarq::gui::completeWindowIcon();
+  if (!fileToOpen_.isEmpty()) openGivenFile(std::exchange(fileToOpen_, QString()));
 }
+
+void TForm1::openFileWhenShown(const QString& path) { fileToOpen_ = path; }
 
 void TForm1::buttonParseClick() {
   tarq::DecodedRecord record = tarq::decodeRecord(*LabelDocument, Memo1->recordText());
@@ -357,6 +367,7 @@ void TForm1::BuildTree(QTreeView* tree, tarq::LabelTree labels) {
 }
 
 void TForm1::buttonClearClick() {
+  if (!mayDiscardText()) return;
   Memo1->clearText();
   treeModel_->clear();
   Memo1->setFocus();
@@ -375,8 +386,17 @@ void TForm1::buttonCollapseClick() {
 }
 
 void TForm1::MenuOpenClick() {
-  const QString path = tarq::gui::chooseFileToOpen(this);
+  if (!mayDiscardText()) return;
+  const QString path = fileDialogs_.chooseFileToOpen(this);
   if (!path.isEmpty()) openFile(path);
+}
+
+void TForm1::openGivenFile(const QString& path) {
+  runWindowCommand([&] {
+    if (!mayDiscardText()) return;
+    fileDialogs_.noteOpened(path);
+    openFile(path);
+  });
 }
 
 void TForm1::openFile(const QString& path) {
@@ -388,11 +408,19 @@ void TForm1::openFile(const QString& path) {
   });
 }
 
-void TForm1::menuSaveAsClick() {
-  const QString path = tarq::gui::chooseFileToSave(this);
-  if (path.isEmpty()) return;
+void TForm1::menuSaveAsClick() { saveText(); }
+
+bool TForm1::saveText() {
+  const QString path = fileDialogs_.chooseFileToSave(this);
+  if (path.isEmpty()) return false;
   const auto raw = Memo1->rawBytes();
   tarq::files::writeFileBytes(path, raw.bytes());
+  tarq::gui::markTextSaved(*Memo1);
+  return true;
+}
+
+bool TForm1::mayDiscardText() {
+  return tarq::gui::mayDiscardText(this, *Memo1, [this] { return saveText(); });
 }
 
 void TForm1::mnuExitClick() { close(); }
@@ -428,5 +456,5 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QString path = tarq::gui::droppedLocalFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  openFile(path);
+  openGivenFile(path);
 }

@@ -7,6 +7,7 @@
 
 #include "core/labeltree.h"
 #include "core/record.h"
+#include "gui/filedialogs.h"
 
 class QAction;
 class QFrame;
@@ -40,6 +41,9 @@ class TForm1 : public QMainWindow {
 
   // Opens a file into the editor and parses it, as File, Open does after its dialog.
   void openFile(const QString& path);
+  // A file named on the command line: opened as File, Open would (an error box if it cannot
+  // be), once the window is on the screen.
+  void openFileWhenShown(const QString& path);
   // The window's document, for a look from outside: empty until a parse succeeds, gone once
   // the window has closed.
   std::weak_ptr<const tarq::XmlDocument> document() const { return LabelDocument; }
@@ -82,6 +86,12 @@ class TForm1 : public QMainWindow {
   void menuSaveAsClick();
   void mnuExitClick();
   void About1Click();
+  // Whether the editor's text may be thrown away: an edited one is asked about first.
+  bool mayDiscardText();
+  // Save as; whether the text was saved (a failure throws).
+  bool saveText();
+  // A file given from outside the dialog (dropped, or named on the command line).
+  void openGivenFile(const QString& path);
   void copyRow();
   void copyValue();
   void copyTable();
@@ -121,5 +131,7 @@ class TForm1 : public QMainWindow {
   QAction* copyTableAction = nullptr;
 
   tarq::gui::LabelTreeModel* treeModel_ = nullptr;
+  tarq::gui::FileDialogs fileDialogs_;
+  QString fileToOpen_;  // named on the command line, opened once the window shows
   bool startUpFinished_ = false;
 };

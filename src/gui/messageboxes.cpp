@@ -15,10 +15,9 @@ std::function<void(QMessageBox&)>& hook() {
   return instance;
 }
 
-void run(QMessageBox& box) {
+// Shows a box with its buttons set; the one pressed is its clickedButton().
+void present(QMessageBox& box) {
   box.setWindowTitle(QApplication::applicationDisplayName());
-  box.setStandardButtons(QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   const ArrowWhileAsking arrow;
   if (hook()) {
@@ -26,6 +25,12 @@ void run(QMessageBox& box) {
     return;
   }
   box.exec();
+}
+
+void run(QMessageBox& box) {
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  present(box);
 }
 
 }  // namespace
@@ -47,6 +52,17 @@ void showErrorBox(QWidget* parent, const std::string& utf8Message) {
   QMessageBox box(QMessageBox::Critical, QString(), QString::fromUtf8(text.data(), qsizetype(text.size())),
                   QMessageBox::Ok, parent);
   run(box);
+}
+
+QMessageBox::StandardButton askQuestion(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton,
+                                        QMessageBox::StandardButton escapeButton) {
+  QMessageBox box(QMessageBox::Warning, QString(), text, buttons, parent);
+  box.setDefaultButton(defaultButton);
+  box.setEscapeButton(escapeButton);
+  present(box);
+  QAbstractButton* pressed = box.clickedButton();
+  return pressed != nullptr ? box.standardButton(pressed) : escapeButton;
 }
 
 void setMessageBoxHook(std::function<void(QMessageBox&)> newHook) { hook() = std::move(newHook); }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
 #include <string>
 
-class QMessageBox;
 class QWidget;
 
 namespace tarq::gui {
@@ -18,8 +18,15 @@ void showPlainMessage(QWidget* parent, const QString& text);
 // message's last character sorts after ".".
 void showErrorBox(QWidget* parent, const std::string& utf8Message);
 
+// A question with the warning icon and these buttons. Returns the button pressed, or the
+// escape button when the box is closed without an answer.
+QMessageBox::StandardButton askQuestion(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton,
+                                        QMessageBox::StandardButton escapeButton);
+
 // Lets a test answer each box: when set, it gets the box fully built instead of the box
-// being run. Pass an empty function to show boxes again.
+// being run, and answers a question by clicking one of its buttons. Pass an empty function
+// to show boxes again.
 void setMessageBoxHook(std::function<void(QMessageBox&)> hook);
 
 }  // namespace tarq::gui

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/altkeyfilter.h"
 #include "gui/filedrops.h"
 
 namespace tarq::gui {
@@ -22,6 +23,7 @@ RawTextEditor::RawTextEditor(QWidget* parent)
   setCaretLineVisible(false);
   setAcceptDrops(true);
   connect(drops_, &FileDrops::fileDropped, this, &RawTextEditor::fileDropped);
+  installEventFilter(new AltKeyFilter(this));
 }
 
 RawTextEditor::~RawTextEditor() = default;

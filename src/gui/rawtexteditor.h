@@ -16,9 +16,10 @@ class FileDrops;
 
 // The raw-text editor. Its document is bytes: the file's text after the line-break rule,
 // shown as UTF-8 (other encodings are decoded for display and encoded back on the way
-// out). Every line break is CR LF; Return breaks the line and Tab moves the focus. A narrow
-// margin marks the lines the last parse pointed at. Each of its jobs is a part of its own:
-// the document, the colouring, the marks and the file drops.
+// out). Every line break is CR LF; Return breaks the line, Tab moves the focus, and a key
+// with Alt (and no Ctrl) types nothing. A narrow margin marks the lines the last parse
+// pointed at. Each of its jobs is a part of its own: the document, the colouring, the marks
+// and the file drops.
 class RawTextEditor : public QsciScintilla {
   Q_OBJECT
 

@@ -1,4 +1,5 @@
-// The window program as a process: it ends cleanly when the system asks it to.
+// The window program as a process: it ends cleanly when the system asks it to, and a command
+// line it cannot take is a usage error, with no window.
 
 #include <QFile>
 #include <QProcess>
@@ -24,6 +25,31 @@ class TestWindowProgram : public QObject {
   Q_OBJECT
 
  private slots:
+  void aCommandLineItCannotTakeIsAUsageError_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("unknown option") << QStringList{"-x"} << "unknown option \"-x\"";
+    QTest::newRow("two files") << QStringList{"a.xml", "b.xml"} << "one FILE at most";
+    QTest::newRow("--help after \"--\" is a second file") << QStringList{"a.xml", "--", "--help"} << "one FILE at most";
+  }
+
+  void aCommandLineItCannotTakeIsAUsageError() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    QProcess window;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral(TARQ_LABEL_PARSER), arguments);
+    QVERIFY(window.waitForFinished(30000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 2);
+    const QString errors = QString::fromLocal8Bit(window.readAllStandardError());
+    QVERIFY2(errors.contains("tarq-label-parser: " + problem + "\nTry \"tarq-label-parser --help\""),
+             qPrintable(errors));
+    QCOMPARE(window.readAllStandardOutput(), QByteArray());
+  }
+
   void quitsCleanlyWhenAskedToEnd_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM (session end, kill)") << int(SIGTERM);

@@ -17,13 +17,21 @@ Answerer::Answerer() {
   tarq::gui::setMessageBoxHook([this](QMessageBox& box) {
     QStringList buttons;
     for (QAbstractButton* b : box.buttons()) buttons << b->text();
-    boxes.push_back({box.icon(), box.windowTitle(), box.text(), buttons});
+    const QString defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+    boxes.push_back({box.icon(), box.windowTitle(), box.text(), buttons, defaultButton});
+    if (box.buttons().size() > 1 && !replies.empty()) {
+      QAbstractButton* reply = box.button(replies.front());
+      replies.erase(replies.begin());
+      if (reply) reply->click();
+    }
   });
   tarq::gui::setFileDialogHook([this](QFileDialog& dialog) {
     dialogs << dialog.objectName();
     modes.push_back(dialog.acceptMode());
     filters.push_back(dialog.nameFilters());
     options.push_back(dialog.options());
+    folders << dialog.directory().absolutePath();
+    selected.push_back(dialog.selectedFiles());
     return answers.isEmpty() ? QString() : answers.takeFirst();
   });
 }

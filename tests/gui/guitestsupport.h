@@ -30,6 +30,7 @@ struct ShownBox {
   QString title;
   QString text;
   QStringList buttons;
+  QString defaultButton;  // empty when it has none
 };
 
 // Answers every message box and file dialog while it lives, recording what was shown.
@@ -38,11 +39,16 @@ class Answerer {
   Answerer();
   ~Answerer();
   std::vector<ShownBox> boxes;
+  // Buttons to press on the next questions (boxes of more than one button), in order; a
+  // question with none left is closed unanswered, as its close box would.
+  std::vector<QMessageBox::StandardButton> replies;
   QStringList dialogs;  // object names of the dialogs shown
   QStringList answers;  // paths to answer the next dialogs with ("" cancels)
   std::vector<QFileDialog::AcceptMode> modes;
   std::vector<QStringList> filters;
   std::vector<QFileDialog::Options> options;
+  QStringList folders;                // the folder each dialog started in
+  std::vector<QStringList> selected;  // the files each dialog offered
 };
 
 // The part of a window with that objectName and type, found as a test would find it; the

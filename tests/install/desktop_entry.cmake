@@ -1,5 +1,5 @@
 # The desktop entry: valid for desktop-file-validate, named as the program, starting it
-# without a file argument (the window reads none), with the installed icon.
+# with the one file a file manager hands it, offered for XML files, with the installed icon.
 file(STRINGS "${ENTRY}" lines)
 foreach(key Name Exec Icon Type)
   set(${key} "")
@@ -16,8 +16,13 @@ endif()
 if(NOT Name STREQUAL "TARQ Label Parser")
   string(APPEND problems "Name is \"${Name}\"\n")
 endif()
-if(NOT Exec STREQUAL "tarq-label-parser")
-  string(APPEND problems "Exec is \"${Exec}\", not the bare program\n")
+if(NOT Exec STREQUAL "tarq-label-parser %f")
+  string(APPEND problems "Exec is \"${Exec}\", not the program with one file\n")
+endif()
+# Read whole: file(STRINGS) would split the line at its semicolons.
+file(READ "${ENTRY}" entry)
+if(NOT entry MATCHES "\nMimeType=application/xml;text/xml;\n")
+  string(APPEND problems "no MimeType=application/xml;text/xml;\n")
 endif()
 if(NOT Icon STREQUAL ID)
   string(APPEND problems "Icon is \"${Icon}\", not ${ID}\n")
