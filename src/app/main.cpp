@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/console.h"
 #include "app/quitonsignal.h"
 #include "gui/appidentity.h"
 #include "gui/frmMain.h"
@@ -26,8 +27,10 @@ constexpr const char* kUsage =
 int answerInformationOption(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      tarq::app::useParentConsole();
       std::fputs(kUsage, stdout);
     } else if (std::strcmp(argv[i], "--version") == 0) {
+      tarq::app::useParentConsole();
       std::printf("tarq-label-parser %s\n", tarq::kVersion);
     } else {
       continue;

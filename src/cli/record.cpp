@@ -1,10 +1,9 @@
 #include "cli/record.h"
 
-#include <QFile>
-
 #include <cstring>
 #include <exception>
 
+#include "cli/commandline.h"
 #include "core/record.h"
 #include "files/fileio.h"
 
@@ -15,7 +14,7 @@ RecordResult parseRecord(const char* argument, const std::function<void(const st
   try {
     const rawtext::EditorText text = std::strcmp(argument, "-") == 0
                                          ? files::loadStandardInputText()
-                                         : files::loadEditorText(QFile::decodeName(argument));
+                                         : files::loadEditorText(fileNameOfArgument(argument));
     XmlDocument document;
     result.tree = decodeRecord(document, {text.utf8, text.encoding}, reportFailure);
   } catch (const XmlParseError& e) {

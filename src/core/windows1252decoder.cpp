@@ -1,0 +1,83 @@
+#include "core/windows1252decoder.h"
+
+#include <libxml/encoding.h>
+#include <libxml/parser.h>
+#include <libxml/xmlversion.h>
+
+#include <mutex>
+
+#include "rawtext/declaration.h"
+#include "rawtext/windows1252.h"
+
+namespace tarq {
+namespace {
+
+// libxml2 calls this from C: it must not throw, and nothing it calls does.
+int windows1252ToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) noexcept {
+  const unsigned char* p = in;
+  const unsigned char* const end = in + *inlen;
+  unsigned char* o = out;
+  unsigned char* const outEnd = out + *outlen;
+  int result = 0;
+  for (; p != end; ++p) {
+    const std::optional<char32_t> c = rawtext::windows1252Character(*p);
+    if (!c) {
+      result = -2;  // a byte the code page leaves undefined, as the system's converter refuses it
+      break;
+    }
+    const char32_t cp = *c;
+    const int length = cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+    if (outEnd - o < length) break;  // the rest in the next call
+    if (length == 1) {
+      *o++ = static_cast<unsigned char>(cp);
+    } else if (length == 2) {
+      *o++ = static_cast<unsigned char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    } else {
+      *o++ = static_cast<unsigned char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    }
+  }
+  *outlen = static_cast<int>(o - out);
+  *inlen = static_cast<int>(p - in);
+  return result < 0 ? result : *outlen;
+}
+
+}  // namespace
+
+#if LIBXML_VERSION >= 21400
+
+// Since 2.14 a parser context takes its own converters; the global registry is deprecated.
+namespace {
+
+int windows1252Convert(unsigned char* out, int* outlen, const unsigned char* in, int* inlen, void*) noexcept {
+  return windows1252ToUtf8(out, outlen, in, inlen);
+}
+
+xmlParserErrors openConverter(void*, const char* name, xmlCharEncFlags flags, xmlCharEncodingHandler** out) noexcept {
+  if (name != nullptr && (flags & XML_ENC_OUTPUT) == 0 &&
+      rawtext::charsetOfName(name) == rawtext::Charset::Windows1252)
+    return xmlCharEncNewCustomHandler(name, windows1252Convert, nullptr, nullptr, nullptr, nullptr, out);
+  return static_cast<xmlParserErrors>(xmlCreateCharEncodingHandler(name, flags, nullptr, nullptr, out));
+}
+
+}  // namespace
+
+void useOwnWindows1252Decoder(_xmlParserCtxt* ctxt) { xmlCtxtSetCharEncConvImpl(ctxt, openConverter, nullptr); }
+
+#else
+
+// Older releases look a name up among registered handlers before the system's converter.
+// The names are those rawtext::charsetOfName takes for windows-1252.
+void useOwnWindows1252Decoder(_xmlParserCtxt*) {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    for (const char* name : {"windows-1252", "CP1252", "MS-ANSI"})
+      xmlNewCharEncodingHandler(name, windows1252ToUtf8, nullptr);
+  });
+}
+
+#endif
+
+}  // namespace tarq
