@@ -30,7 +30,7 @@ die() {
 }
 
 # What this script runs besides the SDK's own tools.
-packages=(xvfb xdotool imagemagick fonts-wine fonts-liberation2 x11-utils)
+packages=(xvfb xdotool imagemagick fonts-wine fonts-liberation2 icoutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -107,16 +107,23 @@ wine_prefix "$WINEPREFIX"
 WINEPREFIX=$WINEPREFIX wineserver -p
 servers+=("$WINEPREFIX")
 unset WINEPATH
-target='C:\TARQ Label Parser'
-installed="$WINEPREFIX/drive_c/TARQ Label Parser"
-wine "$installer" /S "/D=$target"
-wineserver -w
+# NSIS takes /D= last and unquoted, so the folder's name has no space.
+wine "$installer" /S '/D=C:\TARQ-Label-Parser'
+installed="$WINEPREFIX/drive_c/TARQ-Label-Parser"
 for f in bin/tarq-label-parser.exe bin/tarq-label-dump.exe bin/platforms/qwindows.dll LICENSE.txt Uninstall.exe; do
   [ -e "$installed/$f" ] || die "the installer left no $f"
 done
 wine reg query 'HKLM\Software\Classes\.xml\OpenWithProgids' 2>/dev/null | grep -q TARQ.LabelParser.xml ||
   wine reg query 'HKCU\Software\Classes\.xml\OpenWithProgids' 2>/dev/null | grep -q TARQ.LabelParser.xml ||
   die "the installer did not offer the program under Open with for .xml"
+[ -n "$(find "$WINEPREFIX/drive_c" -name 'TARQ Label Parser.lnk')" ] || die "the installer made no Start menu entry"
+# Each program carries the icon and the version of project(VERSION).
+version=$(sed -n 's/^project(TarqLabelParser VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+for program in tarq-label-parser tarq-label-dump; do
+  wrestool -l "$installed/bin/$program.exe" | grep -q 'type=group_icon' || die "$program.exe has no icon"
+  wrestool -x --raw --type=16 "$installed/bin/$program.exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
+    tr -c '[:print:]' '\n' | grep -qx "$version" || die "$program.exe does not carry version $version"
+done
 
 say "decoding docs/sample-label.xml with the installed tarq-label-dump.exe"
 linux=$repo/build
@@ -187,11 +194,11 @@ wait "$window_pid" 2>/dev/null || true
 
 say "uninstalling silently"
 wine "$installed/Uninstall.exe" /S
+# The uninstaller copies itself away and returns at once; its copy removes the files.
 for _ in $(seq 60); do
   [ -e "$installed/bin/tarq-label-parser.exe" ] || break
   sleep 1
 done
-wineserver -w
 [ ! -e "$installed/bin/tarq-label-parser.exe" ] || die "the uninstaller left the program in place"
 ! wine reg query 'HKLM\Software\Classes\TARQ.LabelParser.xml' >/dev/null 2>&1 || die "the uninstaller left the ProgID"
 

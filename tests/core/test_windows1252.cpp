@@ -117,3 +117,19 @@ TEST(Windows1252, OtherNamesAreNotTakenForIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The encodings libxml2 decodes by itself, without the system's converter: they read alike
+// on every system, Windows included. 0xA0 is the no-break space in each ISO-8859 part.
+TEST(ParserEncodings, TheParsersOwnDecodersReadOnEverySystem) {
+  for (const char* name : {"ISO-8859-2", "ISO-8859-3", "ISO-8859-4", "ISO-8859-5", "ISO-8859-6", "ISO-8859-7",
+                           "ISO-8859-8", "ISO-8859-9", "ISO-8859-10", "ISO-8859-11", "ISO-8859-13", "ISO-8859-14",
+                           "ISO-8859-15", "ISO-8859-16", "iso-8859-15", "US-ASCII", "ASCII"}) {
+    const std::string a0 = std::string(name).find("ASCII") == std::string::npos ? "\xA0" : "";
+    const std::string shown = a0.empty() ? "" : "\xC2\xA0";
+    EXPECT_EQ(firstValue(record(name, "x" + a0 + "y")), "x" + shown + "y") << name;
+  }
+}
+
+}  // namespace

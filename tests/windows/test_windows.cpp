@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 
 #include <windows.h>
 
+#include "core/xmldocument.h"
 #include "dumpoutput.h"
 #include "files/fileio.h"
 #include "files/sharedread.h"
@@ -120,12 +122,9 @@ TEST_F(WindowsFiles, TheBatchCommandTakesAnyFileName) {
                            QString::fromUtf8("\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB \xF0\x9F\x8F\xB7.xml")};
   Launch launch{QStringLiteral(TARQ_LABEL_DUMP)};
   launch.directory = dir_.path();
-  std::string expected;
   for (const QString& name : names) {
     writeFile(dir_.filePath(name), kRecord);
     launch.arguments << name;
-    if (!expected.empty()) expected += "\n";
-    expected += "== " + name.toStdString() + " ==\nLabel\n";
   }
   const Outcome outcome = runProgram(launch);
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
@@ -166,3 +165,28 @@ TEST(WindowProgram, AnswersVersionAndHelpOnAPipe) {
 }
 
 }  // namespace
+
+namespace {
+
+// Windows has no iconv: an encoding that neither libxml2 nor the program decodes is
+// refused with a reason that names it (on Linux iconv reads these).
+TEST(WindowsEncodings, AnEncodingWithoutADecoderIsRefusedByName) {
+  for (const char* name : {"Shift_JIS", "EUC-JP", "KOI8-R", "windows-1251", "IBM037"}) {
+    tarq::XmlDocument document;
+    try {
+      document.loadFromBytes(std::string("<?xml version='1.0' encoding='") + name + "'?>\n<L><C103>x</C103></L>");
+      ADD_FAILURE() << name << " parsed";
+    } catch (const tarq::XmlParseError& e) {
+      EXPECT_EQ(e.reason(), std::string("Unsupported encoding ") + name);
+      EXPECT_EQ(e.line(), 1) << name;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);  // QProcess wants one
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
