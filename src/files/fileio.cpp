@@ -88,7 +88,8 @@ rawtext::EditorText loadStandardInputText(qint64 capacity) {
   const auto fail = [&] {
     throw FileError("Cannot read standard input. " + input.errorString().toStdString());
   };
-  if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)) fail();
+  // By its descriptor: through the FILE, Qt on Windows takes the end of a pipe for an error.
+  if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered)) fail();
   return toEditorText(readAll(input, -1, capacity, fail), capacity);
 }
 

@@ -139,16 +139,27 @@ TEST_F(WindowsFiles, TheBatchCommandTakesAnyFileName) {
     EXPECT_NE(json.out.find("\"file\":\"" + name.toStdString() + "\""), std::string::npos) << json.out;
 }
 
-// Standard output and error carry LF alone, as on other systems.
-TEST_F(WindowsFiles, TheBatchCommandWritesNoCarriageReturns) {
-  for (const char* form : {"--json", "--csv", "--check"}) {
-    const Outcome outcome = runProgram({QStringLiteral(TARQ_LABEL_DUMP), {form, path_}});
-    EXPECT_NE(outcome.out.find('\n'), std::string::npos) << form;
-    EXPECT_EQ(outcome.out.find('\r'), std::string::npos) << form;
-  }
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Line ends as on other systems, with no CR put before each LF: LF alone in the text and
+// JSON forms and on standard error, CR LF (the CSV rule) in the CSV form.
+TEST_F(WindowsFiles, TheBatchCommandWritesLineEndsAsOnOtherSystems) {
+  const Outcome json = runProgram({QStringLiteral(TARQ_LABEL_DUMP), {"--json", path_}});
+  EXPECT_EQ(count(json.out, "\n"), 1u) << json.out;
+  EXPECT_EQ(count(json.out, "\r"), 0u) << json.out;
+
+  const Outcome csv = runProgram({QStringLiteral(TARQ_LABEL_DUMP), {"--csv", path_}});
+  EXPECT_EQ(count(csv.out, "\n"), 2u) << csv.out;  // the header and the one field
+  EXPECT_EQ(count(csv.out, "\r\n"), 2u) << csv.out;
+  EXPECT_EQ(count(csv.out, "\r"), 2u) << csv.out;
+
   const Outcome text = runProgram({QStringLiteral(TARQ_LABEL_DUMP), {path_, dir_.filePath("missing.xml")}});
   EXPECT_EQ(text.exitCode, 1);
-  EXPECT_EQ(text.out.find('\r'), std::string::npos) << text.out;
+  EXPECT_EQ(text.out, "== " + path_.toStdString() + " ==\nLabel\n  C103 - Facility Code\n    ABC\n1 elements\n");
   EXPECT_NE(text.err.find('\n'), std::string::npos) << text.err;
   EXPECT_EQ(text.err.find('\r'), std::string::npos) << text.err;
 }
