@@ -4,6 +4,9 @@
 # top-level CMakeLists.txt after the programs' targets exist.
 enable_language(RC)
 
+# QScintilla's headers import its classes from the DLL only when told to.
+set_property(TARGET QScintilla::QScintilla APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS QSCINTILLA_DLL)
+
 # The icon and the version information, from desktop/icon.ico and project(VERSION).
 function(tarq_add_version_resource target description)
   set(TARQ_RC_TARGET ${target})
