@@ -106,23 +106,27 @@ rm -f "$WINEPREFIX/.tarq-ready"
 wine_prefix "$WINEPREFIX"
 WINEPREFIX=$WINEPREFIX wineserver -p
 servers+=("$WINEPREFIX")
-unset WINEPATH
+# The installed programs run as a user's would: no SDK folders, no offscreen fonts.
+unset WINEPATH WINEQT_QPA_FONTDIR
 # NSIS takes /D= last and unquoted, so the folder's name has no space.
 wine "$installer" /S '/D=C:\TARQ-Label-Parser'
 installed="$WINEPREFIX/drive_c/TARQ-Label-Parser"
 for f in bin/tarq-label-parser.exe bin/tarq-label-dump.exe bin/platforms/qwindows.dll LICENSE.txt Uninstall.exe; do
   [ -e "$installed/$f" ] || die "the installer left no $f"
 done
-wine reg query 'HKLM\Software\Classes\.xml\OpenWithProgids' 2>/dev/null | grep -q TARQ.LabelParser.xml ||
-  wine reg query 'HKCU\Software\Classes\.xml\OpenWithProgids' 2>/dev/null | grep -q TARQ.LabelParser.xml ||
-  die "the installer did not offer the program under Open with for .xml"
+# Each output is taken whole before it is searched: grep -q leaving early would break the
+# pipe under pipefail.
+offered=$(wine reg query 'HKLM\Software\Classes\.xml\OpenWithProgids' 2>/dev/null || true)
+grep -q TARQ.LabelParser.xml <<<"$offered" || die "the installer did not offer the program under Open with for .xml"
 [ -n "$(find "$WINEPREFIX/drive_c" -name 'TARQ Label Parser.lnk')" ] || die "the installer made no Start menu entry"
 # Each program carries the icon and the version of project(VERSION).
 version=$(sed -n 's/^project(TarqLabelParser VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 for program in tarq-label-parser tarq-label-dump; do
-  wrestool -l "$installed/bin/$program.exe" | grep -q 'type=group_icon' || die "$program.exe has no icon"
-  wrestool -x --raw --type=16 "$installed/bin/$program.exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
-    tr -c '[:print:]' '\n' | grep -qx "$version" || die "$program.exe does not carry version $version"
+  resources=$(wrestool -l "$installed/bin/$program.exe")
+  grep -q 'type=group_icon' <<<"$resources" || die "$program.exe has no icon"
+  strings=$(wrestool -x --raw --type=16 "$installed/bin/$program.exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
+    tr -c '[:print:]' '\n')
+  grep -qx "$version" <<<"$strings" || die "$program.exe does not carry version $version"
 done
 
 say "decoding docs/sample-label.xml with the installed tarq-label-dump.exe"
