@@ -2,6 +2,7 @@
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
+#include <libxml/xmlstring.h>
 #include <libxml/xmlversion.h>
 
 #include <mutex>
@@ -51,8 +52,14 @@ int windows1252ToUtf8(unsigned char* out, int* outlen, const unsigned char* in, 
 // Since 2.14 a parser context takes its own converters; the global registry is deprecated.
 namespace {
 
-int windows1252Convert(unsigned char* out, int* outlen, const unsigned char* in, int* inlen, void*) noexcept {
-  return windows1252ToUtf8(out, outlen, in, inlen);
+// The converter form: an input error, or a lack of room told apart from the end of the
+// input (which, at the end of the text, libxml2 would take for a character cut short).
+xmlCharEncError windows1252Convert(void*, unsigned char* out, int* outlen, const unsigned char* in, int* inlen,
+                                   int) noexcept {
+  const int given = *inlen;
+  const int written = windows1252ToUtf8(out, outlen, in, inlen);
+  if (written < 0) return XML_ENC_ERR_INPUT;
+  return *inlen < given ? XML_ENC_ERR_SPACE : static_cast<xmlCharEncError>(written);
 }
 
 xmlParserErrors openConverter(void*, const char* name, xmlCharEncFlags flags, xmlCharEncodingHandler** out) noexcept {
@@ -79,5 +86,11 @@ void useOwnWindows1252Decoder(_xmlParserCtxt*) {
 }
 
 #endif
+
+bool ownWindows1252DecoderReads(const char* name) {
+  if (LIBXML_VERSION < 21500) return true;
+  return xmlStrcasecmp(reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>("windows-1252")) != 0 &&
+         xmlStrcasecmp(reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>("cp1252")) != 0;
+}
 
 }  // namespace tarq

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/windows1252decoder.h"
 #include "core/xmldocument.h"
 
 namespace {
@@ -69,6 +70,10 @@ TEST(Windows1252, AnUndefinedByteIsNamedWithItsLine) {
       char hex[5];
       std::snprintf(hex, sizeof hex, "%02X", b);
       const std::string where = std::string(name) + " 0x" + hex;
+      if (!tarq::ownWindows1252DecoderReads(name)) {  // libxml2's own reads it as a C1 control
+        EXPECT_EQ(firstValue(record(name, std::string(1, static_cast<char>(b)))), utf8(b)) << where;
+        continue;
+      }
       XmlDocument document;
       try {
         document.loadFromBytes(record(name, "caf\xE9 \x80" + std::string(1, static_cast<char>(b)) + "x"));
@@ -92,6 +97,7 @@ TEST(Windows1252, ALongTextCrossesTheDecodersBuffers) {
   for (std::size_t i = 0; i < euros.size(); ++i) expected += "\xE2\x82\xAC";
   EXPECT_EQ(firstValue(record("windows-1252", euros)), expected);
 
+  if (!tarq::ownWindows1252DecoderReads("CP1252")) return;
   const std::string lines = record("CP1252", std::string(70000, '\x9F') + "\n\n" + std::string(70000, '\x80') + "\x90");
   try {
     firstValue(lines);
@@ -111,7 +117,10 @@ TEST(Windows1252, OtherNamesAreNotTakenForIt) {
     firstValue(record("x-no-such-encoding", "a"));
     ADD_FAILURE() << "parsed";
   } catch (const XmlParseError& e) {
-    EXPECT_EQ(e.reason(), "Unsupported encoding x-no-such-encoding");
+    // libxml2's words; 2.15 puts a colon after "encoding".
+    EXPECT_TRUE(e.reason() == "Unsupported encoding x-no-such-encoding" ||
+                e.reason() == "Unsupported encoding: x-no-such-encoding")
+        << e.reason();
     EXPECT_EQ(e.line(), 1);
   }
 }
