@@ -33,3 +33,7 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
 
 # Tests and the programs built to run at build time go through Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/windows/wine-run.sh")
+
+# pkg-config (libxml2) looks in the SDK only, never at the host's own libraries.
+set(ENV{PKG_CONFIG_LIBDIR} "${TARQ_WIN_SDK}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")

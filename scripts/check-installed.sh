@@ -21,9 +21,18 @@ files=$(dpkg -L tarq-label-parser)
 for f in /usr/bin/tarq-label-parser /usr/bin/tarq-label-dump /usr/share/man/man1/tarq-label-dump.1.gz \
   /usr/share/man/man1/tarq-label-parser.1.gz /usr/share/applications/org.tarq.LabelParser.desktop \
   /usr/share/metainfo/org.tarq.LabelParser.metainfo.xml /usr/share/icons/hicolor/scalable/apps/org.tarq.LabelParser.svg \
-  /usr/share/icons/hicolor/48x48/apps/org.tarq.LabelParser.png /usr/share/icons/hicolor/256x256/apps/org.tarq.LabelParser.png; do
+  /usr/share/icons/hicolor/48x48/apps/org.tarq.LabelParser.png /usr/share/icons/hicolor/256x256/apps/org.tarq.LabelParser.png \
+  /usr/share/doc/tarq-label-parser/copyright /usr/share/doc/tarq-label-parser/changelog.gz; do
   grep -qx "$f" <<<"$files" && [ -e "$f" ] || fail "the package does not install $f"
 done
+# Debian's machine-readable copyright format, naming the project's licence.
+copyright=/usr/share/doc/tarq-label-parser/copyright
+if [ -e "$copyright" ] && head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+  grep -qx 'License: GPL-3.0+' "$copyright"; then
+  pass "the copyright file is machine-readable and names GPL-3.0+"
+else
+  fail "$copyright is missing or not in Debian's machine-readable format"
+fi
 development=$(grep -E '^/usr/include/|\.(a|so|h|hpp|pc|cmake)$|/pkgconfig/|/cmake/' <<<"$files" || true)
 [ -z "$development" ] && pass "no development file in the package" || fail "development files in the package: $development"
 dev_packages=$(dpkg-query -W -f='${Package} ${Status}\n' | awk '$1 ~ /-dev(:|$)/ && $NF == "installed" { print $1 }')

@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/console.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -30,8 +32,10 @@ bool endsOptions(const char* word) { return std::strcmp(word, "--") == 0; }
 int answerInformationOption(int argc, char* argv[]) {
   for (int i = 1; i < argc && !endsOptions(argv[i]); ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      useParentConsole();
       std::fputs(kUsage, stdout);
     } else if (std::strcmp(argv[i], "--version") == 0) {
+      useParentConsole();
       std::printf("tarq-label-parser %s\n", tarq::kVersion);
     } else {
       continue;
@@ -59,6 +63,7 @@ WindowArguments readWindowArguments(const QStringList& options, const QStringLis
 }
 
 int reportUsageError(const QString& error) {
+  useParentConsole();
   std::fprintf(stderr, "tarq-label-parser: %s\nTry \"tarq-label-parser --help\" for more information.\n",
                error.toLocal8Bit().constData());
   return kUsageError;

@@ -17,6 +17,7 @@
 
 #include "cli/bufferedoutput.h"
 #include "cli/checkreport.h"
+#include "cli/commandline.h"
 #include "cli/csvreport.h"
 #include "cli/jsonreport.h"
 #include "cli/record.h"
@@ -62,15 +63,9 @@ int usageError(const std::string& problem) {
   return kUsageError;
 }
 
-// The argument as the user typed it, in UTF-8: Windows hands the program its arguments in the
-// ANSI code page, other systems as the bytes they were given.
-std::string displayName(const char* argument) {
-#ifdef _WIN32
-  return QString::fromLocal8Bit(argument).toStdString();
-#else
-  return argument;
-#endif
-}
+// The argument as the user typed it: UTF-8 on Windows (see WideCommandLine), the bytes given
+// elsewhere.
+std::string displayName(const char* argument) { return argument; }
 
 // A failure on standard error as the message box words it, with each of its CR LF line
 // breaks written as a plain line feed so it reads as lines on a terminal; prefixed with the
@@ -177,8 +172,13 @@ bool dumpAsCheck(const Options& options) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
+  // Every byte written as on other systems: no CR before each LF.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  tarq::cli::WideCommandLine commandLine;
+  argc = commandLine.argc();
+  argv = commandLine.argv();
 #endif
   // Qt's own diagnostics (a warning for an empty file name, say) would mix with the program's
   // output; every failure reaches the user through the message it causes.

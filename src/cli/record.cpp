@@ -1,9 +1,8 @@
 #include "cli/record.h"
 
-#include <QFile>
-
 #include <cstring>
 
+#include "cli/commandline.h"
 #include "files/fileio.h"
 
 namespace tarq::cli {
@@ -12,7 +11,7 @@ DecodedRecord parseRecord(const char* argument) {
   rawtext::EditorText text;
   try {
     text = std::strcmp(argument, "-") == 0 ? files::loadStandardInputText()
-                                           : files::loadEditorText(QFile::decodeName(argument));
+                                           : files::loadEditorText(fileNameOfArgument(argument));
   } catch (...) {
     return {LabelTree(), failureOf(std::current_exception())};
   }

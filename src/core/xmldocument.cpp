@@ -17,6 +17,7 @@
 
 #include "core/entityexpansion.h"
 #include "core/reasons.h"
+#include "core/windows1252decoder.h"
 #include "rawtext/declaration.h"
 #include "rawtext/detect.h"
 #include "rawtext/encoding.h"
@@ -504,6 +505,7 @@ std::shared_ptr<const XmlContent> Parse::run() {
   if (!ctxt) throw std::bad_alloc();
   ctxt_ = ctxt.get();
   ctxt_->_private = this;
+  useOwnWindows1252Decoder(ctxt_);
   xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | (liftLimits_ ? XML_PARSE_HUGE : 0));
   builder_.reserveFor(bytes_.size());
 #if LIBXML_VERSION >= 21100

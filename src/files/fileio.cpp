@@ -1,5 +1,7 @@
 #include "files/fileio.h"
 
+#include "files/sharedread.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,10 +73,9 @@ rawtext::EditorText toEditorText(std::string bytes, qint64 capacity) {
 }  // namespace
 
 std::string readFileBytes(const QString& path, qint64 capacity) {
-  // Qt refuses to open a directory ("file to open is a directory"); a platform that let one
-  // through would fail on the first read, which reports the same way.
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throwOpenError(path, file);
+  QFile file;
+  if (QString reason; !openSharedForReading(file, path, reason))
+    throw FileError(fileErrorMessage(FileOperation::Open, path, reason));
   return readAll(file, file.size(), capacity, [&] { throwOpenError(path, file); });
 }
 
@@ -87,7 +88,8 @@ rawtext::EditorText loadStandardInputText(qint64 capacity) {
   const auto fail = [&] {
     throw FileError("Cannot read standard input. " + input.errorString().toStdString());
   };
-  if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)) fail();
+  // By its descriptor: through the FILE, Qt on Windows takes the end of a pipe for an error.
+  if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered)) fail();
   return toEditorText(readAll(input, -1, capacity, fail), capacity);
 }
 

@@ -54,7 +54,9 @@ class TestWindowProgram : public QObject {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM (session end, kill)") << int(SIGTERM);
     QTest::newRow("SIGINT (Ctrl+C in its terminal)") << int(SIGINT);
+#ifdef SIGHUP
     QTest::newRow("SIGHUP (its terminal closed)") << int(SIGHUP);
+#endif
   }
 
   void quitsCleanlyWhenAskedToEnd() {

@@ -535,6 +535,13 @@ TEST_F(LabelDump, CheckExitStatusOverSeveralFiles) {
   makeFile("clean.xml", "<Label><C103>F1</C103>\n<C312/></Label>");
   makeFile("finding.xml", "<Label><C312>v</C312></Label>");
   makeFile("broken.xml", "<Label>\n<C103>x</C104>\n</Label>");
+  // The reason is the platform's, as loading the file gives it.
+  std::string missing;
+  try {
+    tarq::files::loadEditorText(dir_.filePath("missing.xml"));
+  } catch (const tarq::files::FileError& e) {
+    missing = e.what();
+  }
   struct Case {
     QStringList files;
     int exitCode;
@@ -545,8 +552,7 @@ TEST_F(LabelDump, CheckExitStatusOverSeveralFiles) {
       {{"clean.xml", "finding.xml"}, 1, "finding.xml:1:8: warning: C312 must be blank but holds \"v\" [must-be-blank]\n"},
       {{"broken.xml", "clean.xml"}, 1,
        "broken.xml:2:15: error: Opening and ending tag mismatch: C103 line 2 and C104\n"},
-      {{"missing.xml"}, 1, "missing.xml: error: Cannot open file \"" + absolutePath("missing.xml") +
-                               "\". No such file or directory\n"},
+      {{"missing.xml"}, 1, "missing.xml: error: " + missing + "\n"},
   };
   for (const Case& c : table) {
     const Outcome r = run(QStringList{"--check"} + c.files);
@@ -585,8 +591,16 @@ TEST_F(LabelDump, JsonCarriesPositionsAndFindings) {
 
 TEST_F(LabelDump, CsvIsOneQuotedRowPerField) {
   makeFile("checked.xml", kChecked);
-  makeFile("b,\"x\".xml", "<?xml version='1.0' encoding='ISO-8859-1'?><Label><C103>caf\xE9</C103></Label>");
-  const Outcome r = run({"--csv", "checked.xml", "b,\"x\".xml"});
+#ifdef Q_OS_WIN
+  // Windows allows no quotation mark in a file name.
+  const QString name = "b, x.xml";
+  const std::string cell = "\"b, x.xml\"";
+#else
+  const QString name = "b,\"x\".xml";
+  const std::string cell = "\"b,\"\"x\"\".xml\"";
+#endif
+  makeFile(name, "<?xml version='1.0' encoding='ISO-8859-1'?><Label><C103>caf\xE9</C103></Label>");
+  const Outcome r = run({"--csv", "checked.xml", name});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out,
             "file,code,description,value,line,findings\r\n"
@@ -596,21 +610,27 @@ TEST_F(LabelDump, CsvIsOneQuotedRowPerField) {
             "checked.xml,C105,Stamped Year,ERROR,5,\"C105 holds markup, not one value\"\r\n"
             "checked.xml,C103,Facility Code,again,6,C103 is given again; the first one is on line 2\r\n"
             "checked.xml,#text,Not Defined,\"\nstray, \"\"text\"\"\n\",7,"
-            "\"Text directly in the record: \"\"stray, \"\"text\"\"\"\"\"\r\n"
-            "\"b,\"\"x\"\".xml\",C103,Facility Code,caf\xC3\xA9,1,\r\n");
+            "\"Text directly in the record: \"\"stray, \"\"text\"\"\"\"\"\r\n" +
+                cell + ",C103,Facility Code,caf\xC3\xA9,1,\r\n");
   // A file that fails gives a row of its own, in its place among the others, and its message
-  // on standard error.
+  // on standard error. The reason for a missing file is the platform's, quoted as a cell.
   makeFile("broken.xml", "<Label>\n<C103>x</C104>");
   makeFile("open,comment.xml", "<Label>\n<!-- left open");
-  const Outcome failed = run({"--csv", "broken.xml", "missing.xml", "open,comment.xml", "b,\"x\".xml"});
+  std::string missingCell = "\"error: ";
+  try {
+    tarq::files::loadEditorText(dir_.filePath("missing.xml"));
+  } catch (const tarq::files::FileError& e) {
+    for (const char c : std::string(e.what())) missingCell.append(c == '"' ? 2 : 1, c);
+  }
+  missingCell += '"';
+  const Outcome failed = run({"--csv", "broken.xml", "missing.xml", "open,comment.xml", name});
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_EQ(failed.out,
             "file,code,description,value,line,findings\r\n"
             "broken.xml,,,,2,error: Opening and ending tag mismatch: C103 line 2 and C104\r\n"
-            "missing.xml,,,,,\"error: Cannot open file \"\"" + absolutePath("missing.xml") +
-                "\"\". No such file or directory\"\r\n"
-            "\"open,comment.xml\",,,,2,error: The comment is not closed before the end of the text\r\n"
-            "\"b,\"\"x\"\".xml\",C103,Facility Code,caf\xC3\xA9,1,\r\n");
+            "missing.xml,,,,," + missingCell + "\r\n"
+            "\"open,comment.xml\",,,,2,error: The comment is not closed before the end of the text\r\n" +
+                cell + ",C103,Facility Code,caf\xC3\xA9,1,\r\n");
   EXPECT_NE(failed.err.find("is not closed"), std::string::npos) << failed.err;
   EXPECT_NE(failed.err.find("Opening and ending tag mismatch"), std::string::npos) << failed.err;
 }

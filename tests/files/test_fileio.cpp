@@ -89,7 +89,8 @@ TEST_F(FileTest, MissingFileCannotBeOpened) {
   const QString missing = path("missing.txt");
   QFile probe(missing);
   ASSERT_FALSE(probe.open(QIODevice::ReadOnly));
-  const std::string reason = probe.errorString().toStdString();
+  std::string reason = probe.errorString().toStdString();
+  while (!reason.empty() && reason.back() == '.') reason.pop_back();  // Windows' texts end in one
   EXPECT_EQ(fileErrorOf([&] { readFileBytes(missing, kEditorCapacity); }), quoted("open", missing) + reason);
 }
 

@@ -19,6 +19,7 @@
 #endif
 
 #include "core/xmldocument.h"
+#include "files/fileio.h"
 #include "gui/frmMain.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
@@ -135,10 +136,17 @@ class TestFileCommands : public WindowTest {
   void openFailuresEmptyThePanesAndParseNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
+#ifdef Q_OS_WIN
+    // The system's own reasons, in its words and language: an empty reason takes them from
+    // reading the file.
+    QTest::newRow("missing") << "missing.xml" << QString();
+    QTest::newRow("folder") << "folder" << QString();
+#else
     QTest::newRow("missing") << "missing.xml"
                              << "No such file or directory";
     QTest::newRow("folder") << "folder"
                             << "file to open is a directory";
+#endif
 #ifdef __linux__
     // Opens, but no byte of it can be read (root included).
     QTest::newRow("unreadable") << "/proc/self/mem"
@@ -155,6 +163,15 @@ class TestFileCommands : public WindowTest {
     open(target);
     QCOMPARE(answer->boxes.size(), std::size_t(1));
     QCOMPARE(answer->boxes.back().icon, QMessageBox::Critical);
+    if (reason.isEmpty()) {
+      try {
+        tarq::files::readFileBytes(target, tarq::files::kEditorCapacity);
+        QFAIL("the file was read");
+      } catch (const tarq::files::FileError& e) {
+        reason = QString::fromStdString(e.what()).section(QStringLiteral("\". "), 1);
+      }
+      QVERIFY(!reason.isEmpty());
+    }
     QCOMPARE(lastBox(), "Cannot open file \"" + QDir::toNativeSeparators(target) + "\". " + reason + ".");
     expectEmptyPanes();
     QCOMPARE(count(), QString("2 elements"));

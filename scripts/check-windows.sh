@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# Builds the Windows programs on this Linux machine and checks them under Wine:
+#
+#   scripts/check-windows.sh
+#
+# 1. The Windows SDK (Qt, QScintilla, libxml2, GoogleTest for mingw-w64) through
+#    scripts/windows/build-sdk.sh, which does nothing when $TARQ_WIN_SDK is complete.
+# 2. A cross build into build-windows/ and the whole test suite under Wine, the window's
+#    tests on the offscreen platform; tests labelled linux-only (signals, /proc, prlimit)
+#    are left out and counted.
+# 3. The installer and the ZIP (CPack: NSIS and ZIP) in build-windows/.
+# 4. The installer run silently in a fresh Wine prefix; the installed tarq-label-dump.exe
+#    decodes docs/sample-label.xml exactly as the Linux build does, in every form; the
+#    installed window, started under Xvfb, opens the record (File > Open) and is saved as
+#    build-windows/screenshot.png; the uninstaller removes the program again.
+# Exits 0 only when every step passed. Run as root the first time (packages, the SDK).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/.." && pwd)
+cd "$repo"
+export TARQ_WIN_SDK=${TARQ_WIN_SDK:-/var/tmp/tarq-win-sdk}
+build=$repo/build-windows
+jobs=${JOBS:-$(nproc)}
+started=$(date +%s)
+
+say() { echo "== check-windows: $*"; }
+die() {
+  echo "check-windows: $*" >&2
+  exit 1
+}
+
+# What this script runs besides the SDK's own tools.
+packages=(xvfb xdotool imagemagick fonts-wine fonts-liberation2 icoutils)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  [ "$(id -u)" -eq 0 ] || die "missing packages (run as root to install them): ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# 1. The SDK. A copy already building it is waited for, not started twice.
+while pgrep -f "scripts/windows/build-sdk.sh" >/dev/null; do
+  say "waiting for the SDK build already running"
+  sleep 60
+done
+"$here/windows/build-sdk.sh"
+
+# Wine: one prefix for the build and the tests, kept in build-windows/, made once.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_prefix() {
+  local prefix=$1
+  [ -e "$prefix/.tarq-ready" ] && return 0
+  rm -rf "$prefix"
+  WINEPREFIX=$prefix wineboot --init >/dev/null 2>&1
+  WINEPREFIX=$prefix wine winecfg -v win10 >/dev/null 2>&1
+  WINEPREFIX=$prefix wineserver -w
+  touch "$prefix/.tarq-ready"
+}
+servers=()
+stop_servers() {
+  local p
+  for p in "${servers[@]}"; do WINEPREFIX=$p wineserver -k 2>/dev/null || true; done
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap stop_servers EXIT
+export WINEPREFIX=$build/wine-test
+mkdir -p "$build"
+wine_prefix "$WINEPREFIX"
+WINEPREFIX=$WINEPREFIX wineserver -p
+servers+=("$WINEPREFIX")
+
+# 2. The cross build and the tests.
+say "building into $build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+  -DTARQ_WIN_SDK="$TARQ_WIN_SDK" -DCMAKE_BUILD_TYPE=Release -DTARQ_BUILD_TESTS=ON -DTARQ_BUILD_BENCHMARKS=OFF
+cmake --build "$build" -j "$jobs"
+
+# The offscreen platform draws with the fonts of one folder (Wine hands WINEQT_* to the
+# program as QT_*).
+fonts=/usr/share/fonts/truetype/liberation2
+export WINEQT_QPA_FONTDIR="Z:${fonts//\//\\}"
+say "running the tests under Wine"
+excluded=$(ctest --test-dir "$build" -N -L linux-only | sed -n 's/^Total Tests: //p')
+status=0
+ctest --test-dir "$build" -LE linux-only --output-on-failure --no-tests=error -j "$jobs" \
+  --timeout 900 | tee "$build/ctest.log" || status=$?
+ran=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\2/p' "$build/ctest.log")
+failed=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1/p' "$build/ctest.log")
+say "tests: ${ran:-?} ran, ${failed:-?} failed, ${excluded:-0} excluded as linux-only"
+[ "$status" -eq 0 ] || die "tests failed under Wine (log: $build/ctest.log)"
+
+# 3. The installer and the ZIP.
+say "packaging"
+rm -f "$build"/TARQ-Label-Parser-*-win64.{exe,zip}
+(cd "$build" && cpack -G "NSIS;ZIP" >cpack.log) || { tail -n 30 "$build/cpack.log"; die "cpack failed"; }
+installer=$(ls "$build"/TARQ-Label-Parser-*-win64.exe)
+zip=$(ls "$build"/TARQ-Label-Parser-*-win64.zip)
+say "$(basename "$installer"): $(stat -c %s "$installer") bytes; $(basename "$zip"): $(stat -c %s "$zip") bytes"
+
+# 4. Install into a fresh prefix, with none of the SDK's folders on its path.
+say "installing silently into a fresh Wine prefix"
+export WINEPREFIX=$build/wine-install
+rm -f "$WINEPREFIX/.tarq-ready"
+wine_prefix "$WINEPREFIX"
+WINEPREFIX=$WINEPREFIX wineserver -p
+servers+=("$WINEPREFIX")
+# The installed programs run as a user's would: no SDK folders, no offscreen fonts.
+unset WINEPATH WINEQT_QPA_FONTDIR
+# NSIS takes /D= last and unquoted, so the folder's name has no space.
+wine "$installer" /S '/D=C:\TARQ-Label-Parser'
+installed="$WINEPREFIX/drive_c/TARQ-Label-Parser"
+for f in bin/tarq-label-parser.exe bin/tarq-label-dump.exe bin/platforms/qwindows.dll LICENSE.txt Uninstall.exe; do
+  [ -e "$installed/$f" ] || die "the installer left no $f"
+done
+# Each output is taken whole before it is searched: grep -q leaving early would break the
+# pipe under pipefail.
+offered=$(wine reg query 'HKLM\Software\Classes\.xml\OpenWithProgids' 2>/dev/null || true)
+grep -q TARQ.LabelParser.xml <<<"$offered" || die "the installer did not offer the program under Open with for .xml"
+[ -n "$(find "$WINEPREFIX/drive_c" -name 'TARQ Label Parser.lnk')" ] || die "the installer made no Start menu entry"
+# Each program carries the icon and the version of project(VERSION).
+version=$(sed -n 's/^project(TarqLabelParser VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+for program in tarq-label-parser tarq-label-dump; do
+  resources=$(wrestool -l "$installed/bin/$program.exe")
+  grep -q 'type=group_icon' <<<"$resources" || die "$program.exe has no icon"
+  strings=$(wrestool -x --raw --type=16 "$installed/bin/$program.exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
+    tr -c '[:print:]' '\n')
+  grep -qx "$version" <<<"$strings" || die "$program.exe does not carry version $version"
+done
+
+say "decoding docs/sample-label.xml with the installed tarq-label-dump.exe"
+linux=$repo/build
+if [ ! -x "$linux/src/cli/tarq-label-dump" ]; then
+  cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARQ_BUILD_TESTS=ON >/dev/null
+fi
+cmake --build "$linux" --target tarq-label-dump >/dev/null
+compare=$build/compare
+rm -rf "$compare"
+mkdir -p "$compare"
+for form in text --json --csv --check; do
+  args=(sample-label.xml)
+  [ "$form" = text ] || args=("$form" sample-label.xml)
+  (cd docs && "$linux/src/cli/tarq-label-dump" "${args[@]}" >"$compare/linux$form" 2>&1) || true
+  (cd docs && wine "$installed/bin/tarq-label-dump.exe" "${args[@]}" >"$compare/windows$form" 2>&1) || true
+  cmp "$compare/linux$form" "$compare/windows$form" ||
+    { diff "$compare/linux$form" "$compare/windows$form" | head -n 20; die "the $form form differs from Linux"; }
+done
+grep -q 'elements$' "$compare/windowstext" || die "the installed tarq-label-dump printed no tree"
+say "the installed tarq-label-dump.exe prints what Linux prints, byte for byte, in all four forms"
+
+say "starting the installed window under Xvfb"
+# A display of its own; Xvfb names the free one it took.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$build/xvfb.display" 2>"$build/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$build/xvfb.display" ] && break; sleep 0.1; done
+[ -s "$build/xvfb.display" ] || die "Xvfb did not start: $(cat "$build/xvfb.log")"
+export DISPLAY=":$(cat "$build/xvfb.display")"
+cp docs/sample-label.xml "$WINEPREFIX/drive_c/sample-label.xml"
+rm -f "$build/screenshot.png"
+timeout 300 wine "$installed/bin/tarq-label-parser.exe" >"$build/window.log" 2>&1 &
+window_pid=$!
+wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^TARQ 2D Label Parser' | head -n1) ||
+  die "the window did not appear"
+# No window manager here: the program's windows get the keyboard from xdotool.
+others() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$wid" || true; }
+sleep 3
+xdotool windowfocus --sync "$wid"
+sleep 1
+# File > Open from the keyboard: the menu is "F&ile", its item "&Open".
+xdotool key alt+i
+sleep 1
+xdotool key o
+dialog=""
+for _ in $(seq 300); do
+  dialog=$(others | head -n1)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || die "File > Open showed no dialog"
+sleep 3
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 40 'C:\sample-label.xml'
+xdotool key Return
+for _ in $(seq 300); do
+  [ -z "$(others)" ] && break
+  sleep 0.1
+done
+[ -z "$(others)" ] || die "the open dialog did not close"
+sleep 3
+xdotool mousemove 1000 760
+import -window "$wid" "$build/screenshot.png"
+say "screenshot: $build/screenshot.png ($(identify -format '%wx%h' "$build/screenshot.png"))"
+xdotool windowclose "$wid" 2>/dev/null || true
+for _ in $(seq 100); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.1; done
+kill "$window_pid" 2>/dev/null || true
+wait "$window_pid" 2>/dev/null || true
+
+say "uninstalling silently"
+wine "$installed/Uninstall.exe" /S
+# The uninstaller copies itself away and returns at once; its copy removes the files.
+for _ in $(seq 60); do
+  [ -e "$installed/bin/tarq-label-parser.exe" ] || break
+  sleep 1
+done
+[ ! -e "$installed/bin/tarq-label-parser.exe" ] || die "the uninstaller left the program in place"
+! wine reg query 'HKLM\Software\Classes\TARQ.LabelParser.xml' >/dev/null 2>&1 || die "the uninstaller left the ProgID"
+
+say "PASSED in $(($(date +%s) - started)) s: ${ran} tests ran under Wine, ${excluded} excluded as linux-only;" \
+  "$(basename "$installer") $(stat -c %s "$installer") bytes, $(basename "$zip") $(stat -c %s "$zip") bytes"

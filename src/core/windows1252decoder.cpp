@@ -1,0 +1,95 @@
+#include "core/windows1252decoder.h"
+
+#include <libxml/encoding.h>
+#include <libxml/parser.h>
+#include <libxml/xmlstring.h>
+#include <libxml/xmlversion.h>
+
+#include <mutex>
+
+#include "rawtext/encoding.h"
+#include "rawtext/unicode.h"
+
+namespace tarq {
+namespace {
+
+// libxml2 calls this from C: it must not throw, and nothing it calls does.
+int windows1252ToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) noexcept {
+  const unsigned char* p = in;
+  const unsigned char* const end = in + *inlen;
+  unsigned char* o = out;
+  unsigned char* const outEnd = out + *outlen;
+  int result = 0;
+  for (; p != end; ++p) {
+    if (rawtext::isUndefinedInWindows1252(*p)) {
+      result = -2;  // a byte the code page leaves undefined, as the system's converter refuses it
+      break;
+    }
+    const char32_t cp = rawtext::windows1252CodePoint(*p);
+    const int length = cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+    if (outEnd - o < length) break;  // the rest in the next call
+    if (length == 1) {
+      *o++ = static_cast<unsigned char>(cp);
+    } else if (length == 2) {
+      *o++ = static_cast<unsigned char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    } else {
+      *o++ = static_cast<unsigned char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    }
+  }
+  *outlen = static_cast<int>(o - out);
+  *inlen = static_cast<int>(p - in);
+  return result < 0 ? result : *outlen;
+}
+
+}  // namespace
+
+#if LIBXML_VERSION >= 21400
+
+// Since 2.14 a parser context takes its own converters; the global registry is deprecated.
+namespace {
+
+// The converter form: an input error, or a lack of room told apart from the end of the
+// input (which, at the end of the text, libxml2 would take for a character cut short).
+xmlCharEncError windows1252Convert(void*, unsigned char* out, int* outlen, const unsigned char* in, int* inlen,
+                                   int) noexcept {
+  const int given = *inlen;
+  const int written = windows1252ToUtf8(out, outlen, in, inlen);
+  if (written < 0) return XML_ENC_ERR_INPUT;
+  return *inlen < given ? XML_ENC_ERR_SPACE : static_cast<xmlCharEncError>(written);
+}
+
+xmlParserErrors openConverter(void*, const char* name, xmlCharEncFlags flags, xmlCharEncodingHandler** out) noexcept {
+  if (name != nullptr && (flags & XML_ENC_OUTPUT) == 0 &&
+      rawtext::encodingOfName(name) == rawtext::Encoding::SingleByte)
+    return xmlCharEncNewCustomHandler(name, windows1252Convert, nullptr, nullptr, nullptr, nullptr, out);
+  return static_cast<xmlParserErrors>(xmlCreateCharEncodingHandler(name, flags, nullptr, nullptr, out));
+}
+
+}  // namespace
+
+void useOwnWindows1252Decoder(_xmlParserCtxt* ctxt) { xmlCtxtSetCharEncConvImpl(ctxt, openConverter, nullptr); }
+
+#else
+
+// Older releases look a name up among registered handlers before the system's converter.
+// The names are those rawtext::encodingOfName takes for windows-1252.
+void useOwnWindows1252Decoder(_xmlParserCtxt*) {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    for (const char* name : {"windows-1252", "CP1252", "MS-ANSI"})
+      xmlNewCharEncodingHandler(name, windows1252ToUtf8, nullptr);
+  });
+}
+
+#endif
+
+bool ownWindows1252DecoderReads(const char* name) {
+  if (LIBXML_VERSION < 21500) return true;
+  return xmlStrcasecmp(reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>("windows-1252")) != 0 &&
+         xmlStrcasecmp(reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>("cp1252")) != 0;
+}
+
+}  // namespace tarq
