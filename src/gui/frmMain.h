@@ -21,6 +21,7 @@ class QTreeView;
 namespace tarq::gui {
 class LabelTreeModel;
 class RawTextEditor;
+class TreeFilter;
 
 // Sets the application title, "TARQ Label Parser" (the task bar name and every message
 // box's caption), and the fonts that stand in for "MS Sans Serif" where it is missing.
@@ -30,7 +31,8 @@ void setUpApplication();
 
 // The main window: the raw-text editor on the left, the parsed tree on the right, and
 // the commands that open, parse, save, clear, expand and collapse. Selecting a field in
-// the tree shows where it starts in the editor; the tree's context menu copies.
+// the tree shows where it starts in the editor; the tree's context menu copies. The Find menu
+// filters the tree, walks the findings and goes to a line.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -57,6 +59,7 @@ class TForm1 : public QMainWindow {
   void buildStatusBar();
   void buildMenu();
   void buildTreeMenu();
+  void buildFindMenu();
   void setFocusOrder();
   void connectCommands();
 
@@ -85,6 +88,13 @@ class TForm1 : public QMainWindow {
   void copyRow();
   void copyValue();
   void copyTable();
+  void menuFilterClick();
+  void menuNextFindingClick();
+  void menuPreviousFindingClick();
+  void menuGoToLineClick();
+  // Selects the next field shown with findings (the previous one if not `forward`), going
+  // round at the end; the editor's cursor goes to it.
+  void selectFinding(bool forward);
   // Puts the editor's cursor where the selected row's field starts.
   void showFieldInEditor(const QModelIndex& index);
   // Offers each copy only where it has something to copy.
@@ -115,11 +125,17 @@ class TForm1 : public QMainWindow {
   QAction* menuSaveAs = nullptr;
   QAction* mnuExit = nullptr;
   QAction* About1 = nullptr;
+  QMenu* menuFind = nullptr;
+  QAction* menuFilter = nullptr;
+  QAction* menuNextFinding = nullptr;
+  QAction* menuPreviousFinding = nullptr;
+  QAction* menuGoToLine = nullptr;
   // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
   QAction* copyAction = nullptr;
   QAction* copyValueAction = nullptr;
   QAction* copyTableAction = nullptr;
 
   tarq::gui::LabelTreeModel* treeModel_ = nullptr;
+  tarq::gui::TreeFilter* treeFilter_ = nullptr;
   bool startUpFinished_ = false;
 };
