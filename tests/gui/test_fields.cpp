@@ -145,7 +145,7 @@ class TestFields : public WindowTest {
     const QImage warning = treeView()->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16).toImage();
     struct Row {
       QModelIndex index;
-      QString findings;  // one a line; empty for none
+      QString findings;              // one a line; empty for none
       QString valueTip = QString();  // a value row's tool tip: the value
     };
     const Row rows[] = {

@@ -262,7 +262,7 @@ class TestFind : public WindowTest {
     };
     // From no current row: forward to the first, on round past the last; back from the first to the last.
     const Step steps[] = {
-        {Qt::NoModifier, 1, "<c104>"}, {Qt::NoModifier, 2, "<C311>"},    {Qt::NoModifier, 4, "<C103>F2"},
+        {Qt::NoModifier, 1, "<c104>"}, {Qt::NoModifier, 2, "<C311>"},      {Qt::NoModifier, 4, "<C103>F2"},
         {Qt::NoModifier, 1, "<c104>"}, {Qt::ShiftModifier, 4, "<C103>F2"}, {Qt::ShiftModifier, 2, "<C311>"},
     };
     for (const Step& s : steps) {
@@ -316,8 +316,8 @@ class TestFind : public WindowTest {
     QCOMPARE(marginToolTip(3), none);
     QCOMPARE(marginToolTip(4), kC104Finding);
     // The text itself shows no tip.
-    const int y = int(memo()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L,
-                                            memo()->SendScintilla(Sci::SCI_POSITIONFROMLINE, 4L)));
+    const int y = int(
+        memo()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, memo()->SendScintilla(Sci::SCI_POSITIONFROMLINE, 4L)));
     QCOMPARE(toolTipAt(memo()->viewport(), QPoint(memo()->width() / 2, y + 2)), none);
     // A failure's mark tells its reason, and markup in it stays text.
     parse("<label>\r\n<C103>x</C104>\r\n</label>");
@@ -374,7 +374,10 @@ class TestFind : public WindowTest {
     std::optional<int> typed;
     QStringList shown;
     tarq::gui::setLineDialogHook([&](QInputDialog& dialog) {
-      shown << QString("%1 %2-%3 %4").arg(dialog.windowTitle()).arg(dialog.intMinimum()).arg(dialog.intMaximum())
+      shown << QString("%1 %2-%3 %4")
+                   .arg(dialog.windowTitle())
+                   .arg(dialog.intMinimum())
+                   .arg(dialog.intMaximum())
                    .arg(dialog.intValue());
       return typed;
     });
