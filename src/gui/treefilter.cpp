@@ -16,10 +16,12 @@ TreeFilter::TreeFilter(LabelTreeView& view, LabelTreeModel& model, QObject* pare
   connect(bar_, &FilterBar::changed, this, &TreeFilter::filter);
   connect(bar_, &FilterBar::escaped, this, &TreeFilter::close);
   connect(&model_, &QAbstractItemModel::modelReset, this, &TreeFilter::showCount);
-  showCount();
 }
 
-void TreeFilter::open() { bar_->open(); }
+void TreeFilter::open() {
+  bar_->open();
+  showCount();
+}
 
 void TreeFilter::reapply() {
   const FieldQuery query = fieldQuery(bar_->words(), bar_->onlyWithFindings());
@@ -50,6 +52,9 @@ void TreeFilter::close() {
   view_.setFocus();
 }
 
-void TreeFilter::showCount() { bar_->showCount(model_.shownFieldCount(), model_.tree().fieldCount()); }
+void TreeFilter::showCount() {
+  // Counted only while the bar shows: a Parse XML click on a small record takes a millisecond.
+  if (!bar_->isHidden()) bar_->showCount(model_.shownFieldCount(), model_.tree().fieldCount());
+}
 
 }  // namespace tarq::gui
