@@ -1,8 +1,11 @@
 // Drives the real window headless and prints timings, one "name value" line each.
 //   gui_bench open FILE     File, Open until the tree is complete, expanded and idle
-//   gui_bench use FILE      also: scroll the tree a page, type a character, Collapse, Expand
+//   gui_bench use FILE      also: scroll the tree a page, type a character, Collapse, Expand,
+//                           then filter the tree: the words at once, other words, Escape
 //   gui_bench parse FILE    Parse XML clicks on a small record: the median of many
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
@@ -20,6 +23,11 @@
 #include "files/fileio.h"
 
 namespace {
+
+// Words the filter finds in the findings of most fields and in the values of a few: every
+// field's texts are made and searched.
+const char* const kFilterWords = "again 4242";
+const char* const kOtherFilterWords = "again 4243";
 
 // Returns once every event already queued, paints included, has been handled.
 void settle() {
@@ -87,5 +95,17 @@ int main(int argc, char* argv[]) {
         }));
   print("collapse_ms", millis([&] { collapse->click(); }));
   print("expand_ms", millis([&] { expand->click(); }));
+  auto* filter = form.findChild<QAction*>("menuFilter");
+  auto* words = form.findChild<QLineEdit*>("filterEdit");
+  if (!filter || !words) return 1;
+  filter->trigger();
+  settle();
+  // The first filter drops the whole tree's expanded rows, as Collapse does; the next ones are
+  // a pass over the fields and the few rows they show; Escape expands the whole tree again.
+  print("filter_first_ms", millis([&] { words->setText(kFilterWords); }));
+  std::fprintf(stderr, "filtered rows %d\n", tree->model()->rowCount(tree->model()->index(0, 0)));
+  print("filter_ms", millis([&] { words->setText(kOtherFilterWords); }));
+  std::fprintf(stderr, "filtered rows %d\n", tree->model()->rowCount(tree->model()->index(0, 0)));
+  print("filter_escape_ms", millis([&] { QTest::keyClick(words, Qt::Key_Escape); }));
   return 0;
 }

@@ -177,6 +177,15 @@ def main():
         seconds = [ms / 1000 for ms in use[key]]
         table.add(f"window: {label} button", seconds, lint_t, "s", 0.5, against(seconds, lint_t))
 
+    # The filter line: one pass over the fields with words that make every field's texts
+    # searched; the first filter of the expanded tree and Escape back to it, beside Collapse
+    # and Expand, whose work on the view's rows they share.
+    for key, label, target in (("filter_ms", "filter the tree, one pass", 0.3),
+                               ("filter_first_ms", "first filter of the expanded tree", 0.5),
+                               ("filter_escape_ms", "Escape from the filter, the whole tree again", 0.5)):
+        seconds = [ms / 1000 for ms in use[key]]
+        table.add(f"window: {label}", seconds, lint_t, "s", target, against(seconds, lint_t))
+
     # 4. Linear growth: ten times the fields at most 11 times the time (the batch command's
     # row is above).
     small_s = [ms / 1000 for ms in open_small]

@@ -1,6 +1,7 @@
 #include "gui/frmMain.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QAction>
@@ -29,9 +30,12 @@
 #include "gui/busycursor.h"
 #include "gui/filedialogs.h"
 #include "gui/filedrops.h"
+#include "gui/gotoline.h"
 #include "gui/labeltreemodel.h"
+#include "gui/labeltreeview.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
+#include "gui/treefilter.h"
 #include "gui/unsavedwork.h"
 #include "tarq/version.h"
 
@@ -108,6 +112,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setBackgroundRole(QPalette::Button);  // the button face colour
   setAcceptDrops(true);
   buildMenu();
+  buildFindMenu();
   buildPanel();
   buildPanes();
   buildTreeMenu();
@@ -134,6 +139,22 @@ void TForm1::buildMenu() {
   About1 = menuBar()->addAction("About");
   About1->setObjectName("About1");
   menuBar()->setObjectName("MainMenu1");
+}
+
+void TForm1::buildFindMenu() {
+  menuFind = menuBar()->addMenu("Fi&nd");
+  menuFind->setObjectName("menuFind");
+  auto item = [this](const char* name, const char* text, const QKeySequence& key) {
+    QAction* a = menuFind->addAction(text);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    return a;
+  };
+  menuFilter = item("menuFilter", "&Filter fields...", QKeySequence(Qt::CTRL | Qt::Key_F));
+  menuNextFinding = item("menuNextFinding", "&Next finding", QKeySequence(Qt::Key_F8));
+  menuPreviousFinding = item("menuPreviousFinding", "&Previous finding", QKeySequence(Qt::SHIFT | Qt::Key_F8));
+  menuFind->addSeparator();
+  menuGoToLine = item("menuGoToLine", "&Go to line...", QKeySequence(Qt::CTRL | Qt::Key_G));
 }
 
 void TForm1::buildPanel() {
@@ -174,7 +195,8 @@ void TForm1::buildPanes() {
   Memo1->setMinimumWidth(30);
 
   treeModel_ = new tarq::gui::LabelTreeModel(this);
-  TreeView = new QTreeView;
+  auto* view = new tarq::gui::LabelTreeView;
+  TreeView = view;
   TreeView->setObjectName("TreeView");
   TreeView->setModel(treeModel_);
   TreeView->setHeaderHidden(true);
@@ -192,6 +214,7 @@ void TForm1::buildPanes() {
   palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
   TreeView->setPalette(palette);
+  treeFilter_ = new tarq::gui::TreeFilter(*view, *treeModel_, this);
 
   Splitter1 = new MemoSplitter(Qt::Horizontal);
   Splitter1->setObjectName("Splitter1");
@@ -273,6 +296,10 @@ void TForm1::connectCommands() {
   on(copyAction, &QAction::triggered, &TForm1::copyRow);
   on(copyValueAction, &QAction::triggered, &TForm1::copyValue);
   on(copyTableAction, &QAction::triggered, &TForm1::copyTable);
+  on(menuFilter, &QAction::triggered, &TForm1::menuFilterClick);
+  on(menuNextFinding, &QAction::triggered, &TForm1::menuNextFindingClick);
+  on(menuPreviousFinding, &QAction::triggered, &TForm1::menuPreviousFindingClick);
+  on(menuGoToLine, &QAction::triggered, &TForm1::menuGoToLineClick);
   connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::showFieldInEditor);
   // A click on the row already selected shows its field again: the cursor may have moved since.
   connect(TreeView, &QTreeView::clicked, this, &TForm1::showFieldInEditor);
@@ -350,7 +377,9 @@ void TForm1::showParseFailure(const tarq::Failure& failure) {
       Memo1->setFocus();
       return;
     case tarq::Failure::Kind::NotWellFormed:
-      Memo1->markFailedLine(failure.line);
+      Memo1->markFailedLine(failure.line, QString::fromStdString(failure.reason));
+      if (failure.line > 0 && failure.column > 0)
+        Memo1->showPosition({std::uint32_t(failure.line), std::uint32_t(failure.column)});
       break;
     case tarq::Failure::Kind::Other:
       Memo1->clearMarks();
@@ -362,6 +391,7 @@ void TForm1::showParseFailure(const tarq::Failure& failure) {
 void TForm1::BuildTree(QTreeView* tree, tarq::LabelTree labels) {
   auto* model = static_cast<tarq::gui::LabelTreeModel*>(tree->model());
   model->setTree(std::move(labels));
+  treeFilter_->reapply();
   StatusCount->setText(QString::number(qulonglong(model->tree().count())) + " elements");
   Memo1->markFindings(model->tree());
 }
@@ -438,6 +468,29 @@ void TForm1::copyValue() {
 }
 
 void TForm1::copyTable() { QGuiApplication::clipboard()->setText(treeModel_->tableText()); }
+
+void TForm1::menuFilterClick() { treeFilter_->open(); }
+
+void TForm1::menuNextFindingClick() { selectFinding(true); }
+
+void TForm1::menuPreviousFindingClick() { selectFinding(false); }
+
+void TForm1::selectFinding(bool forward) {
+  const QModelIndex row = treeModel_->findingRow(TreeView->currentIndex(), forward);
+  if (!row.isValid()) return;
+  if (row == TreeView->currentIndex()) showFieldInEditor(row);  // the only one: the cursor goes back to it
+  TreeView->setCurrentIndex(row);
+  TreeView->scrollTo(row);
+}
+
+void TForm1::menuGoToLineClick() {
+  int line = 0, column = 0;
+  Memo1->getCursorPosition(&line, &column);
+  const std::optional<int> chosen = tarq::gui::askLineNumber(this, line + 1, Memo1->lines());
+  if (!chosen) return;
+  Memo1->revealLine(*chosen);
+  Memo1->setFocus();
+}
 
 void TForm1::showFieldInEditor(const QModelIndex& index) { Memo1->showPosition(treeModel_->positionOf(index)); }
 

@@ -22,6 +22,7 @@ class QTreeView;
 namespace tarq::gui {
 class LabelTreeModel;
 class RawTextEditor;
+class TreeFilter;
 
 // Sets the application title, "TARQ Label Parser" (the task bar name and every message
 // box's caption), and the fonts that stand in for "MS Sans Serif" where it is missing.
@@ -31,7 +32,8 @@ void setUpApplication();
 
 // The main window: the raw-text editor on the left, the parsed tree on the right, and
 // the commands that open, parse, save, clear, expand and collapse. Selecting a field in
-// the tree shows where it starts in the editor; the tree's context menu copies.
+// the tree shows where it starts in the editor; the tree's context menu copies. The Find menu
+// filters the tree, walks the findings and goes to a line.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -61,6 +63,7 @@ class TForm1 : public QMainWindow {
   void buildStatusBar();
   void buildMenu();
   void buildTreeMenu();
+  void buildFindMenu();
   void setFocusOrder();
   void connectCommands();
 
@@ -95,6 +98,13 @@ class TForm1 : public QMainWindow {
   void copyRow();
   void copyValue();
   void copyTable();
+  void menuFilterClick();
+  void menuNextFindingClick();
+  void menuPreviousFindingClick();
+  void menuGoToLineClick();
+  // Selects the next field shown with findings (the previous one if not `forward`), going
+  // round at the end; the editor's cursor goes to it.
+  void selectFinding(bool forward);
   // Puts the editor's cursor where the selected row's field starts.
   void showFieldInEditor(const QModelIndex& index);
   // Offers each copy only where it has something to copy.
@@ -125,6 +135,11 @@ class TForm1 : public QMainWindow {
   QAction* menuSaveAs = nullptr;
   QAction* mnuExit = nullptr;
   QAction* About1 = nullptr;
+  QMenu* menuFind = nullptr;
+  QAction* menuFilter = nullptr;
+  QAction* menuNextFinding = nullptr;
+  QAction* menuPreviousFinding = nullptr;
+  QAction* menuGoToLine = nullptr;
   // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
   QAction* copyAction = nullptr;
   QAction* copyValueAction = nullptr;
@@ -133,5 +148,6 @@ class TForm1 : public QMainWindow {
   tarq::gui::LabelTreeModel* treeModel_ = nullptr;
   tarq::gui::FileDialogs fileDialogs_;
   QString fileToOpen_;  // named on the command line, opened once the window shows
+  tarq::gui::TreeFilter* treeFilter_ = nullptr;
   bool startUpFinished_ = false;
 };

@@ -4,12 +4,31 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/checks.h"
 
 namespace tarq::gui {
 namespace {
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A value's tool tip shows this many characters at most: a tip the size of the screen tells
+// nothing more.
+constexpr qsizetype kToolTipLength = 4000;
+
+// The first line of a text that holds more than white space, without the white space around
+// it: text directly in the record mostly starts with a line break.
+std::string_view firstLineOfWords(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t start = 0;
+  while (start < text.size() && blank(text[start])) ++start;
+  std::size_t end = text.find_first_of("\r\n", start);
+  if (end == std::string_view::npos) end = text.size();
+  while (end > start && blank(text[end - 1])) --end;
+  return text.substr(start, end - start);
+}
 
 // A table cell: a tab or line break would start another column or line.
 void appendCell(QString& out, QString text) {
@@ -25,7 +44,33 @@ void LabelTreeModel::setTree(LabelTree tree) {
   beginResetModel();
   tree_ = std::move(tree);
   edited_.clear();
+  shown_.clear();
+  filtered_ = false;
   endResetModel();
+}
+
+void LabelTreeModel::showFields(std::vector<std::uint32_t> fields) {
+  beginResetModel();
+  shown_ = std::move(fields);
+  filtered_ = true;
+  endResetModel();
+}
+
+void LabelTreeModel::showAllFields() {
+  beginResetModel();
+  shown_ = {};  // its memory goes too
+  filtered_ = false;
+  endResetModel();
+}
+
+int LabelTreeModel::rowOfField(std::size_t field) const {
+  if (!filtered_) return int(field);
+  const auto it = std::lower_bound(shown_.begin(), shown_.end(), field);
+  return it != shown_.end() && *it == field ? int(it - shown_.begin()) : -1;
+}
+
+QModelIndex LabelTreeModel::fieldRow(std::size_t row) const {
+  return createIndex(int(row), 0, quintptr(fieldAtRow(row)) + 1);
 }
 
 void LabelTreeModel::forgetViewState() {
@@ -48,7 +93,7 @@ QModelIndex LabelTreeModel::index(int row, int column, const QModelIndex& parent
   const quintptr id = parent.internalId();
   switch (levelOf(id)) {
     case Level::Root:
-      return std::size_t(row) < tree_.fieldCount() ? createIndex(row, 0, quintptr(row) + 1) : QModelIndex();
+      return std::size_t(row) < shownFieldCount() ? fieldRow(std::size_t(row)) : QModelIndex();
     case Level::Field:
       return row == 0 ? createIndex(0, 0, id + tree_.fieldCount()) : QModelIndex();
     case Level::Value:
@@ -67,7 +112,7 @@ QModelIndex LabelTreeModel::parent(const QModelIndex& child) const {
       return createIndex(0, 0, quintptr(0));
     case Level::Value: {
       const std::size_t field = fieldOf(id);
-      return createIndex(int(field), 0, quintptr(field) + 1);
+      return createIndex(rowOfField(field), 0, quintptr(field) + 1);
     }
   }
   return {};
@@ -78,7 +123,7 @@ int LabelTreeModel::rowCount(const QModelIndex& parent) const {
   if (!parent.isValid()) return 1;
   switch (levelOf(parent.internalId())) {
     case Level::Root:
-      return int(tree_.fieldCount());
+      return int(shownFieldCount());
     case Level::Field:
       return 1;
     case Level::Value:
@@ -97,10 +142,30 @@ QString LabelTreeModel::caption(quintptr id) const {
       return fromUtf8(tree_.rootCaption());
     case Level::Field:
       return fromUtf8(tree_.fieldCaption(fieldOf(id)));
-    case Level::Value:
-      return fromUtf8(tree_.valueCaption(fieldOf(id)));
+    case Level::Value: {
+      const std::size_t field = fieldOf(id);
+      const NodeKind kind = tree_.fieldKind(field);
+      const std::string_view value = tree_.valueCaption(field);
+      return fromUtf8(kind == NodeKind::Text || kind == NodeKind::CData ? firstLineOfWords(value) : value);
+    }
   }
   return {};
+}
+
+QVariant LabelTreeModel::valueToolTip(quintptr id) const {
+  const std::string_view value = tree_.valueCaption(fieldOf(id));
+  // Decoded no further than the tip shows: a value may be megabytes long.
+  const std::size_t bytes = std::min<std::size_t>(value.size(), 4 * kToolTipLength);
+  QString text = fromUtf8(value.substr(0, bytes));
+  if (text.size() > kToolTipLength || bytes < value.size()) {
+    qsizetype cut = std::min(text.size(), kToolTipLength);
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate()) --cut;
+    text = text.left(cut) + QChar(0x2026);
+  }
+  // Rich text made from the plain text, as the findings' tips are: its white space kept, but
+  // its lines wrapped, so a long one never runs off the screen.
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QVariant LabelTreeModel::findingsData(quintptr id, int role) const {
@@ -127,8 +192,10 @@ QVariant LabelTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
       if (auto it = edited_.constFind(id); it != edited_.constEnd()) return *it;
       return caption(id);
-    case Qt::DecorationRole:
     case Qt::ToolTipRole:
+      if (levelOf(id) == Level::Value) return valueToolTip(id);
+      return findingsData(id, role);
+    case Qt::DecorationRole:
     case Qt::AccessibleDescriptionRole:
       return findingsData(id, role);
     default:
@@ -159,6 +226,49 @@ QModelIndex LabelTreeModel::valueIndex(const QModelIndex& index) const {
 TextPosition LabelTreeModel::positionOf(const QModelIndex& index) const {
   if (!index.isValid() || levelOf(index.internalId()) == Level::Root) return {};
   return tree_.position(fieldOf(index.internalId()));
+}
+
+std::optional<std::size_t> LabelTreeModel::fieldAt(const QModelIndex& index) const {
+  if (!index.isValid() || levelOf(index.internalId()) == Level::Root) return std::nullopt;
+  return fieldOf(index.internalId());
+}
+
+QModelIndex LabelTreeModel::fieldIndex(std::size_t field) const {
+  const int row = field < tree_.fieldCount() ? rowOfField(field) : -1;
+  return row < 0 ? QModelIndex() : createIndex(row, 0, quintptr(field) + 1);
+}
+
+bool LabelTreeModel::hasFindings(std::size_t field) const {
+  const auto [first, last] = tree_.findingsOf(field);
+  return first != last;
+}
+
+QModelIndex LabelTreeModel::findingRow(const QModelIndex& from, bool forward) const {
+  const std::size_t rows = shownFieldCount();
+  if (rows == 0) return {};
+  // The row to start from, as if one before the first (or after the last) when none is given.
+  std::size_t row = forward ? rows - 1 : 0;
+  if (from.isValid() && levelOf(from.internalId()) != Level::Root) {
+    const int at = rowOfField(fieldOf(from.internalId()));
+    if (at >= 0) row = std::size_t(at);
+  }
+  if (!filtered_) {
+    // The findings are in field order: the next field with one is a search away.
+    const std::vector<Finding>& list = tree_.findings();
+    if (list.empty()) return {};
+    const auto byField = [](const Finding& f, std::size_t i) { return f.field < i; };
+    if (forward) {
+      auto it = std::lower_bound(list.begin(), list.end(), row + 1, byField);
+      return fieldRow(it == list.end() ? list.front().field : it->field);
+    }
+    auto it = std::lower_bound(list.begin(), list.end(), row, byField);
+    return fieldRow(it == list.begin() ? list.back().field : std::prev(it)->field);
+  }
+  for (std::size_t step = 1; step <= rows; ++step) {
+    const std::size_t at = forward ? (row + step) % rows : (row + rows - step % rows) % rows;
+    if (hasFindings(fieldAtRow(at))) return fieldRow(at);
+  }
+  return {};
 }
 
 QString LabelTreeModel::tableText() const {

@@ -4,6 +4,10 @@
 #include <QHash>
 #include <QIcon>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "core/labeltree.h"
 
 namespace tarq::gui {
@@ -12,7 +16,9 @@ namespace tarq::gui {
 // Captions are made from the plain data when a row is shown, so a million fields cost no
 // objects per row. A caption edited in place is kept here and read by nothing else but a
 // copy of that row. A field with findings shows the style's warning icon, and its findings'
-// texts as its tool tip and accessible description.
+// texts as its tool tip and accessible description; a value row shows the whole value as its
+// tool tip. The root may show only some of the fields (a filter): their indices alone are
+// kept, so the rows stay as cheap as the whole tree's.
 class LabelTreeModel : public QAbstractItemModel {
   Q_OBJECT
 
@@ -21,18 +27,32 @@ class LabelTreeModel : public QAbstractItemModel {
 
   void setTree(LabelTree tree);
   void clear() { setTree(LabelTree()); }
+  // Shows only these fields under the root, in ascending order; showAllFields() every one
+  // again. A new tree shows every field.
+  void showFields(std::vector<std::uint32_t> fields);
+  void showAllFields();
+  bool isFiltered() const { return filtered_; }
+  std::size_t shownFieldCount() const { return filtered_ ? shown_.size() : tree_.fieldCount(); }
   // Tells the views to forget every node's state (expanded, selected) while the data
   // stays: the cheap way to fold a huge tree.
   void forgetViewState();
   const LabelTree& tree() const { return tree_; }
-  // Nodes at every level: 0, or the root, its fields and their values.
-  std::size_t nodeCount() const { return tree_.isEmpty() ? 0 : 1 + 2 * tree_.fieldCount(); }
+  // Nodes shown at every level: 0, or the root, its fields and their values.
+  std::size_t nodeCount() const { return tree_.isEmpty() ? 0 : 1 + 2 * shownFieldCount(); }
   QModelIndex rootIndex() const { return index(0, 0); }
   // The value row of a field row, or a value row itself; invalid for the root.
   QModelIndex valueIndex(const QModelIndex& index) const;
   // Where the field of a field or value row starts in the text it was parsed from; unknown
   // ({0, 0}) for the root.
   TextPosition positionOf(const QModelIndex& index) const;
+  // The field of a field or value row; none for the root.
+  std::optional<std::size_t> fieldAt(const QModelIndex& index) const;
+  // The row of a field, invalid while the field is not shown.
+  QModelIndex fieldIndex(std::size_t field) const;
+  // The next field row shown after the field of `from` (before it if not `forward`) that has
+  // findings, going round past the last; from the root or no row, the first (or last). Invalid
+  // when no field shown has any.
+  QModelIndex findingRow(const QModelIndex& from, bool forward) const;
   // The record as a table, one line a field ending in "\n": code, description, value and the
   // findings' texts joined by "; ", separated by tabs. A tab or line break inside a cell
   // becomes a space, so the columns stay when it is pasted into a spreadsheet.
@@ -54,9 +74,16 @@ class LabelTreeModel : public QAbstractItemModel {
   std::size_t fieldOf(quintptr id) const;
   QString caption(quintptr id) const;
   QVariant findingsData(quintptr id, int role) const;
+  QVariant valueToolTip(quintptr id) const;
+  std::size_t fieldAtRow(std::size_t row) const { return filtered_ ? shown_[row] : row; }
+  int rowOfField(std::size_t field) const;
+  QModelIndex fieldRow(std::size_t row) const;
+  bool hasFindings(std::size_t field) const;
 
   LabelTree tree_;
   QHash<quintptr, QString> edited_;
+  std::vector<std::uint32_t> shown_;  // while filtered
+  bool filtered_ = false;
   mutable QIcon warningIcon_;  // loaded when the first field with findings is shown
 };
 

@@ -1,6 +1,9 @@
 #include "gui/rawtexteditor.h"
 
 #include <QEvent>
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -10,7 +13,12 @@
 namespace tarq::gui {
 
 RawTextEditor::RawTextEditor(QWidget* parent)
-    : QsciScintilla(parent), document_(*this), colouring_(*this), marks_(*this), drops_(new FileDrops(*this)) {
+    : QsciScintilla(parent),
+      document_(*this),
+      colouring_(*this),
+      marks_(*this),
+      lineNumbers_(*this),
+      drops_(new FileDrops(*this)) {
   setUtf8(true);
   setEolMode(EolWindows);
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
@@ -24,13 +32,45 @@ RawTextEditor::RawTextEditor(QWidget* parent)
   setAcceptDrops(true);
   connect(drops_, &FileDrops::fileDropped, this, &RawTextEditor::fileDropped);
   installEventFilter(new AltKeyFilter(this));
+  connect(this, &QsciScintilla::linesChanged, this, [this] { lineNumbers_.fit(); });
 }
 
 RawTextEditor::~RawTextEditor() = default;
 
 void RawTextEditor::changeEvent(QEvent* event) {
   QsciScintilla::changeEvent(event);
-  if (event->type() == QEvent::FontChange) colouring_.useFont(font());
+  if (event->type() != QEvent::FontChange) return;
+  colouring_.useFont(font());
+  lineNumbers_.fit(true);
+}
+
+bool RawTextEditor::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && showMarkToolTip(static_cast<QHelpEvent&>(*event))) return true;
+  return QsciScintilla::viewportEvent(event);
+}
+
+int RawTextEditor::lineAtHeight(int y) const {
+  const long height = SendScintilla(SCI_TEXTHEIGHT, 0L);
+  if (height <= 0 || y < 0) return -1;
+  const long shown = SendScintilla(SCI_GETFIRSTVISIBLELINE) + y / height;
+  const long last = SendScintilla(SCI_GETLINECOUNT) - 1;
+  if (shown >= SendScintilla(SCI_VISIBLEFROMDOCLINE, last) + SendScintilla(SCI_WRAPCOUNT, last)) return -1;
+  return int(SendScintilla(SCI_DOCLINEFROMVISIBLE, shown));
+}
+
+bool RawTextEditor::showMarkToolTip(QHelpEvent& event) {
+  int margins = 0;
+  for (int margin = 0; margin < 5; ++margin) margins += marginWidth(margin);
+  if (event.pos().x() >= margins) return false;  // the text's own
+  const QString text = marks_.toolTip(lineAtHeight(event.pos().y()));
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event.ignore();
+    return true;
+  }
+  // Rich text made from the plain text: a reason may quote markup.
+  QToolTip::showText(event.globalPos(), Qt::convertFromPlainText(text), viewport());
+  return true;
 }
 
 void RawTextEditor::startColouring() { colouring_.start(document_.isSmall()); }
@@ -42,6 +82,7 @@ bool RawTextEditor::focusNextPrevChild(bool next) {
 
 void RawTextEditor::setEditorText(rawtext::EditorText text) {
   document_.setText(std::move(text), [this](bool small) { colouring_.set(small); });
+  lineNumbers_.fit(true);  // a new document, and the colouring may have set the fonts again
 }
 
 void RawTextEditor::clearText() { setEditorText(rawtext::EditorText{}); }
@@ -67,9 +108,9 @@ void RawTextEditor::showPosition(TextPosition position) {
   ensureLineVisible(int(SendScintilla(SCI_LINEFROMPOSITION, at)));
 }
 
-void RawTextEditor::markFailedLine(int line) {
+void RawTextEditor::markFailedLine(int line, const QString& reason) {
   revealLine(line);
-  marks_.showFailure(line);
+  marks_.showFailure(line, reason);
 }
 
 }  // namespace tarq::gui

@@ -4,9 +4,12 @@
 
 #include <string_view>
 
+class QHelpEvent;
+
 #include "core/record.h"
 #include "gui/editorcolouring.h"
 #include "gui/editordocument.h"
+#include "gui/editorlinenumbers.h"
 #include "gui/editormarks.h"
 #include "rawtext/editortext.h"
 
@@ -17,9 +20,9 @@ class FileDrops;
 // The raw-text editor. Its document is bytes: the file's text after the line-break rule,
 // shown as UTF-8 (other encodings are decoded for display and encoded back on the way
 // out). Every line break is CR LF; Return breaks the line, Tab moves the focus, and a key
-// with Alt (and no Ctrl) types nothing. A narrow margin marks the lines the last parse
-// pointed at. Each of its jobs is a part of its own: the document, the colouring, the marks
-// and the file drops.
+// with Alt (and no Ctrl) types nothing. The lines are numbered, and a narrow margin marks the
+// lines the last parse pointed at, each mark with its tool tip. Each of its jobs is a part of
+// its own: the document, the colouring, the line numbers, the marks and the file drops.
 class RawTextEditor : public QsciScintilla {
   Q_OBJECT
 
@@ -53,14 +56,17 @@ class RawTextEditor : public QsciScintilla {
   void showPosition(TextPosition position);
 
   // The marks of a parse, until the next one: the line where it failed (which is also
-  // revealed), or each line where a field with findings starts (in a text of
-  // kMarkedTextLimit at most), or none. Each call replaces the marks of the one before.
-  void markFailedLine(int line);
+  // revealed), its reason the mark's tool tip, or each line where a field with findings starts
+  // (in a text of kMarkedTextLimit at most), or none. Each call replaces the marks of the one
+  // before.
+  void markFailedLine(int line, const QString& reason = QString());
   void markFindings(const LabelTree& tree) { marks_.showFindings(tree, document_.isSmall()); }
   void clearMarks() { marks_.clear(); }
   // The marks on a 0-based line: failure and findings.
   bool hasFailureMark(int line) const { return marks_.hasFailure(line); }
   bool hasFindingsMark(int line) const { return marks_.hasFindings(line); }
+  // The tool tip of the marks on a 0-based line: empty for none.
+  QString markToolTip(int line) const { return marks_.toolTip(line); }
 
  signals:
   // A local file was dropped on the editor: the window opens it.
@@ -69,13 +75,19 @@ class RawTextEditor : public QsciScintilla {
  protected:
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   // Declared first, destroyed last: the editor's own document is back before it goes.
   EditorDocument document_;
   EditorColouring colouring_;
   EditorMarks marks_;
+  EditorLineNumbers lineNumbers_;
   FileDrops* drops_;  // a child of the editor
+
+  // The document line shown at a height in the viewport; -1 below the last.
+  int lineAtHeight(int y) const;
+  bool showMarkToolTip(QHelpEvent& event);
 };
 
 }  // namespace tarq::gui

@@ -145,16 +145,17 @@ class TestFields : public WindowTest {
     const QImage warning = treeView()->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16).toImage();
     struct Row {
       QModelIndex index;
-      QString findings;  // one a line; empty for none
+      QString findings;              // one a line; empty for none
+      QString valueTip = QString();  // a value row's tool tip: the value
     };
     const Row rows[] = {
         {root(), ""},
         {field(0), ""},  // no finding
-        {value(0), ""},
+        {value(0), "", "F1"},
         {field(1), kC104Finding},  // one
-        {value(1), ""},
+        {value(1), "", "2024"},
         {field(2), kC311Findings},  // two
-        {value(2), ""},
+        {value(2), "", "ERROR"},
         {field(3), ""},  // a comment
         {field(4), kC103Finding},
     };
@@ -162,7 +163,7 @@ class TestFields : public WindowTest {
       const QVariant mark = row.index.data(Qt::DecorationRole);
       QVERIFY2(mark.isValid() == !row.findings.isEmpty(), qPrintable(row.index.data().toString()));
       if (mark.isValid()) QCOMPARE(mark.value<QIcon>().pixmap(16, 16).toImage(), warning);
-      QCOMPARE(toolTipOver(row.index), row.findings);
+      QCOMPARE(toolTipOver(row.index), row.valueTip.isEmpty() ? row.findings : row.valueTip);
       QCOMPARE(row.index.data(Qt::AccessibleDescriptionRole).toString(), row.findings);
     }
     // A screen reader reads the findings as each field's description.

@@ -114,7 +114,8 @@ class TestForm1 : public WindowTest {
 
   void menuHoldsItsItemsWithoutShortcuts() {
     const QList<QAction*> bar = form->menuBar()->actions();
-    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar.size(), 3);  // File, About, then Find (its own test tells its items)
+    QCOMPARE(bar[2]->menu(), part<QMenu>("menuFind"));
     QCOMPARE(bar[0]->text(), QString("F&ile"));
     QCOMPARE(bar[0]->menu(), part<QMenu>("Op"));
     QCOMPARE(bar[1], action("About1"));
@@ -228,7 +229,7 @@ class TestForm1 : public WindowTest {
     int line = -1, index = -1;
     memo()->getCursorPosition(&line, &index);
     QCOMPARE(line, 1);
-    QCOMPARE(index, 0);
+    QCOMPARE(index, 16);  // the column the parser names: just after the tag that does not match
     // Corrected text parses normally again.
     parse("<label><C104>2024</C104></label>");
     QCOMPARE(visibleRows(*treeView()), QStringList({"+label", "  +C104 - Manufactured Timestamp", "     2024"}));

@@ -7,6 +7,7 @@
 #include <QTreeView>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dumpoutput.h"
@@ -61,6 +62,19 @@ QStringList captions(const QTreeView& tree) {
   return out;
 }
 
+// A value as its row shows it: text directly in the record by its first line of words,
+// without the XML white space around it.
+QString shownValue(const tarq::dumptest::Field& field) {
+  if (field.name != "#text" && field.name != "#cdata-section") return QString::fromStdString(field.value);
+  const std::string_view blank = " \t\r\n";
+  const std::string_view value = field.value;
+  const std::size_t start = value.find_first_not_of(blank);
+  if (start == std::string_view::npos) return QString();
+  std::string_view line = value.substr(start, value.find_first_of("\r\n", start) - start);
+  line = line.substr(0, line.find_last_not_of(blank) + 1);
+  return QString::fromUtf8(line.data(), qsizetype(line.size()));
+}
+
 }  // namespace
 
 class TestSameAnswers : public WindowTest {
@@ -94,8 +108,7 @@ class TestSameAnswers : public WindowTest {
       QVERIFY2(answer->boxes.empty(), files[i].c_str());
       QStringList expected = {QString::fromStdString(printed.root)};
       for (const auto& field : printed.fields)
-        expected << QString::fromStdString(field.name + " - " + field.description)
-                 << QString::fromStdString(field.value);
+        expected << QString::fromStdString(field.name + " - " + field.description) << shownValue(field);
       QCOMPARE(captions(*treeView()), expected);
       QCOMPARE(count(), QString::number(printed.count) + " elements");
     }
