@@ -72,9 +72,13 @@ std::string textTree(const std::string& root, const std::vector<Field>& fields) 
 }
 
 // A message box text as the text form writes it to standard error.
-std::string messageLines(std::string message) {
-  for (std::size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, "\n");
-  return message + "\n";
+std::string messageLines(const std::string& message) {
+  // Built a character at a time: GCC 12 at -O3 takes replace() in a loop for an overlapping copy.
+  std::string lines;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] != '\r' || i + 1 == message.size() || message[i + 1] != '\n') lines += message[i];
+  }
+  return lines += '\n';
 }
 
 // The UTF-16 bytes of a UTF-8 text, BOM first.

@@ -92,7 +92,7 @@ TEST(Checks, ACleanRecordOfEveryCodeHasNoFinding) {
   for (int group = 1; group <= 3; ++group) {
     const int last = group == 1 ? 20 : group == 2 ? 17 : 16;
     for (int n = 3; n <= last; ++n) {
-      char code[8];
+      char code[16];
       std::snprintf(code, sizeof code, "C%d%02d", group, n);
       const bool blank = tarq::lookupField(code)->mustBeBlank;
       children.append("<").append(code);

@@ -83,7 +83,7 @@ TEST(LookupField, TheCodesThatMustBeBlank) {
   std::vector<std::string> blank;
   for (int group = 1; group <= 3; ++group) {
     for (int n = 3; n <= 20; ++n) {
-      char code[8];
+      char code[16];
       std::snprintf(code, sizeof code, "C%d", group * 100 + n);
       if (const tarq::FieldEntry* entry = tarq::lookupField(code); entry && entry->mustBeBlank) blank.push_back(code);
     }
