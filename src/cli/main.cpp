@@ -104,6 +104,7 @@ bool dumpAsText(const Options& options) {
     const DecodedRecord result = parseRecord(file);
     if (!result.parsed()) {
       allParsed = false;
+      out.send();  // what came before it first, where both streams reach one terminal
       toStderr(name, result.failure->message);
       continue;
     }
@@ -115,8 +116,8 @@ bool dumpAsText(const Options& options) {
     }
     firstBlock = false;
     writeTextTree(out, result.tree);
-    out.send();
   }
+  out.send();
   return allParsed && out.good();
 }
 
@@ -134,8 +135,8 @@ bool dumpAsJson(const Options& options) {
       allParsed = false;
       report.writeFailure(name, result.failure->message);
     }
-    out.send();
   }
+  out.send();
   return allParsed && out.good();
 }
 
@@ -150,12 +151,13 @@ bool dumpAsCsv(const Options& options) {
     const DecodedRecord result = parseRecord(file);
     if (result.parsed()) {
       writeCsvRows(out, name, result.tree);
-      out.send();
     } else {
       allParsed = false;
+      out.send();  // what came before it first, where both streams reach one terminal
       toStderr(name, result.failure->message);
     }
   }
+  out.send();
   return allParsed && out.good();
 }
 
@@ -165,8 +167,8 @@ bool dumpAsCheck(const Options& options) {
   bool allClean = true;
   for (const char* file : options.files) {
     allClean = writeCheck(out, displayName(file), parseRecord(file)) && allClean;
-    out.send();
   }
+  out.send();
   return allClean && out.good();
 }
 

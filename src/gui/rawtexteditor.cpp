@@ -38,8 +38,8 @@ bool RawTextEditor::focusNextPrevChild(bool next) {
   return QWidget::focusNextPrevChild(next);
 }
 
-void RawTextEditor::setEditorText(rawtext::EditorText text) {
-  document_.setText(std::move(text), [this](bool small) { colouring_.set(small); });
+void RawTextEditor::setEditorText(const rawtext::EditorText& text) {
+  document_.setText(text, [this](bool small) { colouring_.set(small); });
 }
 
 void RawTextEditor::clearText() { setEditorText(rawtext::EditorText{}); }
