@@ -108,8 +108,12 @@ def against(ours, yardstick):
     return [a / median(yardstick) for a in ours]
 
 
+class NoWindow(Exception):
+    pass
+
+
 def mapped_after(cmd, title, env):
-    """Seconds from starting a window program until its window is mapped."""
+    """Seconds from starting a window program until its window is mapped; NoWindow when it never is."""
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     try:
@@ -118,8 +122,8 @@ def mapped_after(cmd, title, env):
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
             if found.stdout.strip():
                 return time.perf_counter() - start
-            if time.perf_counter() - start > 30:
-                sys.exit(f"{cmd[0]}: no window after 30 s (exit status {proc.poll()})")
+            if time.perf_counter() - start > 30 or proc.poll() is not None:
+                raise NoWindow(f"{os.path.basename(cmd[0])}: no window (exit status {proc.poll()})")
             time.sleep(0.002)
     finally:
         proc.kill()
@@ -249,10 +253,26 @@ def main():
     env.pop("QT_QPA_PLATFORM", None)
     try:
         ours, theirs = [], []
+        def mapped(cmd, title):
+            # On this shared machine a start now and then cannot reach the X server at all
+            # ("could not connect to display"), the minimal window's as often as ours: such a
+            # start is tried again, at most twice.
+            for attempt in range(3):
+                try:
+                    return mapped_after(cmd, title, env)
+                except NoWindow:
+                    if attempt == 2:
+                        raise
+
         for _ in range(max(args.repeat, 7)):
-            ours.append(mapped_after([window], "TARQ 2D Label Parser", env))
-            theirs.append(mapped_after([minimal], "Minimal Qt Window", env))
+            ours.append(mapped([window], "TARQ 2D Label Parser"))
+            theirs.append(mapped([minimal], "Minimal Qt Window"))
         table.add("start until the window is mapped (Xvfb)", ours, theirs, "s", 1.3, paired(ours, theirs))
+    except NoWindow as e:
+        # The other rows still count; this one says why it is missing.
+        alive = "running" if xvfb is None or xvfb.poll() is None else f"gone (status {xvfb.poll()})"
+        table.rows.append(("start until the window is mapped (Xvfb)", "not measured", "", "", "", "<= 1.3",
+                           f"{e}; X server {alive}"))
     finally:
         if xvfb:
             xvfb.terminate()  # a killed Xvfb leaves its lock file behind
