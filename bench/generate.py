@@ -3,6 +3,7 @@
 
     python3 bench/generate.py N                 # the plain record
     python3 bench/generate.py --structured N    # a quarter of the fields hold markup
+    python3 bench/generate.py --seed S N        # another record of N fields, one for each S
 
 Codes come from the field dictionary with some unknown ones. In the plain record values are
 text, empty, white space only, CDATA, nested groups and comments. In the structured record a
@@ -74,27 +75,33 @@ def structured_fields(count, rng):
             yield f"  <!-- field {i} checked -->\n"
 
 
+def lines(count, structured=False, seed=None):
+    """The record's lines; seed None gives the record written without --seed."""
+    name = f"structured {count}" if structured else count
+    rng = random.Random(name if seed is None else f"{name} seed {seed}")
+    yield '<?xml version="1.0" encoding="UTF-8"?>\n<label version="1">\n'
+    yield from (structured_fields if structured else fields)(count, rng)
+    yield "</label>\n"
+
+
+def record_text(count, structured=False, seed=None):
+    return "".join(lines(count, structured, seed))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("fields", type=int, nargs="?", default=1000)
     parser.add_argument("--structured", action="store_true",
                         help="a quarter of the fields hold CDATA, structure or comments")
+    parser.add_argument("--seed", type=int, help="another record of as many fields, one for each seed")
     args = parser.parse_args()
-    count = args.fields
-    if args.structured:
-        rng, shape = random.Random(f"structured {count}"), structured_fields
-    else:
-        rng, shape = random.Random(count), fields
-    out = sys.stdout
-    out.write('<?xml version="1.0" encoding="UTF-8"?>\n<label version="1">\n')
     chunk = []
-    for line in shape(count, rng):
+    for line in lines(args.fields, args.structured, args.seed):
         chunk.append(line)
         if len(chunk) >= 10000:
-            out.write("".join(chunk))
+            sys.stdout.write("".join(chunk))
             chunk.clear()
-    out.write("".join(chunk))
-    out.write("</label>\n")
+    sys.stdout.write("".join(chunk))
 
 
 if __name__ == "__main__":

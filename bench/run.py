@@ -2,7 +2,7 @@
 """Measures this project against xmllint, side by side in one run, and prints each ratio
 with the medians behind it as a Markdown table.
 
-    python3 bench/run.py [--build DIR] [--repeat N] [--fields N] [--dump-only]
+    python3 bench/run.py [--build DIR] [--repeat N] [--fields N] [--records N] [--dump-only]
 
 Wall time is measured around each process; peak memory is the kernel's account of it
 (GNU time), so every measurement is a process of its own. The spread column gives the lowest
@@ -18,6 +18,8 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import generate  # noqa: E402  (beside this file)
 
 
 def run(cmd, env=None, stdout=subprocess.DEVNULL):
@@ -83,6 +85,19 @@ def record(fields, structured=False):
     return path
 
 
+def many_records(count, fields=50):
+    """That many different generated records of that many fields, each a file, written once."""
+    folder = os.path.join(HERE, "out", f"many-{count}x{fields}")
+    names = [os.path.join(folder, f"label-{i:05d}.xml") for i in range(count)]
+    if not os.path.exists(os.path.join(folder, ".complete")):
+        os.makedirs(folder, exist_ok=True)
+        for i, name in enumerate(names):
+            with open(name, "w") as out:
+                out.write(generate.record_text(fields, seed=i))
+        open(os.path.join(folder, ".complete"), "w").close()
+    return names
+
+
 def paired(ours, theirs):
     """The ratio of each run to the yardstick run measured beside it."""
     return [a / b for a, b in zip(ours, theirs)]
@@ -93,8 +108,12 @@ def against(ours, yardstick):
     return [a / median(yardstick) for a in ours]
 
 
+class NoWindow(Exception):
+    pass
+
+
 def mapped_after(cmd, title, env):
-    """Seconds from starting a window program until its window is mapped."""
+    """Seconds from starting a window program until its window is mapped; NoWindow when it never is."""
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     try:
@@ -103,8 +122,8 @@ def mapped_after(cmd, title, env):
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
             if found.stdout.strip():
                 return time.perf_counter() - start
-            if time.perf_counter() - start > 30:
-                sys.exit(f"{cmd[0]}: no window after 30 s (exit status {proc.poll()})")
+            if time.perf_counter() - start > 30 or proc.poll() is not None:
+                raise NoWindow(f"{os.path.basename(cmd[0])}: no window (exit status {proc.poll()})")
             time.sleep(0.002)
     finally:
         proc.kill()
@@ -116,6 +135,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build-bench"))
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--fields", type=int, default=1_000_000)
+    parser.add_argument("--records", type=int, default=10_000, help="small records read by one call")
     parser.add_argument("--dump-only", action="store_true", help="only the batch command's rows")
     args = parser.parse_args()
 
@@ -151,6 +171,27 @@ def main():
         table.add(f"{label}: peak memory", ours_m, theirs_m, "MB", 0.5, paired(ours_m, theirs_m))
     table.add(f"dump: {args.fields} vs {args.fields // 10} fields", dump_t, dump_small, "s", 11,
               against(dump_t, dump_small))
+
+    # The huge records against the parser's own streaming speed, pair by pair.
+    for file, suffix in ((big, ""), (structured, " structured")):
+        ours, theirs = [], []
+        for i in range(args.repeat):
+            pair = [(theirs, ["xmllint", "--stream", "--noout", file]), (ours, [dump, "--json", file])]
+            for into, cmd in (pair if i % 2 == 0 else reversed(pair)):
+                into.append(run(cmd)[0])
+        table.add(f"dump --json, {args.fields} fields{suffix}, vs xmllint --stream", ours, theirs, "s", 1.5,
+                  paired(ours, theirs))
+
+    # Many small records in one call: what a record costs beyond its parse.
+    files = many_records(args.records)
+    for form, yardstick, target in (("--json", ["--noout"], 0.8), ("--check", ["--stream", "--noout"], 1.0)):
+        ours, theirs = [], []
+        for i in range(args.repeat):
+            pair = [(theirs, ["xmllint"] + yardstick + files), (ours, [dump, form] + files)]
+            for into, cmd in (pair if i % 2 == 0 else reversed(pair)):
+                into.append(run(cmd)[0])
+        table.add(f"dump {form}, {args.records} records of 50 fields, one call, vs xmllint {' '.join(yardstick)}",
+                  ours, theirs, "s", target, paired(ours, theirs))
     if args.dump_only:
         report(args, big, structured, table)
         return
@@ -166,10 +207,22 @@ def main():
         _, _, out = run([gui, "use", big], env=offscreen, stdout=subprocess.PIPE)
         for k, v in timings(out).items():
             use.setdefault(k, []).append(v)
+    # The same open, each beside a run of the bare parser on the same file.
+    open_paired, lint_paired = [], []
+    for i in range(args.repeat):
+        steps = ["lint", "open"] if i % 2 == 0 else ["open", "lint"]
+        for step in steps:
+            if step == "lint":
+                lint_paired.append(run(["xmllint", "--noout", big])[0])
+            else:
+                _, _, out = run([gui, "open", big], env=offscreen, stdout=subprocess.PIPE)
+                open_paired.append(timings(out)["open_ms"] / 1000)
     open_s = [ms / 1000 for ms in open_ms]
     open_mb = [kb / 1024 for kb in open_mem]
     table.add(f"window: File, Open of {args.fields} fields until idle", open_s, lint_t, "s", 3.0,
               against(open_s, lint_t))
+    table.add(f"window: File, Open of {args.fields} fields until idle, vs xmllint --noout beside it", open_paired,
+              lint_paired, "s", 1.3, paired(open_paired, lint_paired))
     table.add("window: peak memory of that open", open_mb, lint_m, "MB", 1.0, against(open_mb, lint_m))
     table.add_absolute("window: scroll the tree a page", use["scroll_page_ms"], "ms", 50)
     table.add_absolute("window: type a character", use["type_char_ms"], "ms", 50)
@@ -209,10 +262,26 @@ def main():
     env.pop("QT_QPA_PLATFORM", None)
     try:
         ours, theirs = [], []
+        def mapped(cmd, title):
+            # On this shared machine a start now and then cannot reach the X server at all
+            # ("could not connect to display"), the minimal window's as often as ours: such a
+            # start is tried again, at most twice.
+            for attempt in range(3):
+                try:
+                    return mapped_after(cmd, title, env)
+                except NoWindow:
+                    if attempt == 2:
+                        raise
+
         for _ in range(max(args.repeat, 7)):
-            ours.append(mapped_after([window], "TARQ 2D Label Parser", env))
-            theirs.append(mapped_after([minimal], "Minimal Qt Window", env))
+            ours.append(mapped([window], "TARQ 2D Label Parser"))
+            theirs.append(mapped([minimal], "Minimal Qt Window"))
         table.add("start until the window is mapped (Xvfb)", ours, theirs, "s", 1.3, paired(ours, theirs))
+    except NoWindow as e:
+        # The other rows still count; this one says why it is missing.
+        alive = "running" if xvfb is None or xvfb.poll() is None else f"gone (status {xvfb.poll()})"
+        table.rows.append(("start until the window is mapped (Xvfb)", "not measured", "", "", "", "<= 1.3",
+                           f"{e}; X server {alive}"))
     finally:
         if xvfb:
             xvfb.terminate()  # a killed Xvfb leaves its lock file behind
@@ -223,7 +292,7 @@ def main():
 def report(args, big, structured, table):
     print(f"{os.uname().nodename}, {os.cpu_count()} cores, {time.strftime('%Y-%m-%d')}, "
           f"{args.repeat} runs each; records of {args.fields} fields: plain {os.path.getsize(big) / 1e6:.1f} MB, "
-          f"structured {os.path.getsize(structured) / 1e6:.1f} MB\n")
+          f"structured {os.path.getsize(structured) / 1e6:.1f} MB; {args.records} records of 50 fields\n")
     table.print()
 
 

@@ -7,10 +7,12 @@
 
 namespace tarq::cli {
 
-// Bytes on their way to a C stream, gathered in a buffer of its own so a large tree goes out in
-// a few large writes.
+// Bytes on their way to a C stream, gathered in a buffer of its own so that a large tree, or
+// many small ones, go out in a few large writes.
 class BufferedOutput {
  public:
+  static constexpr std::size_t kCapacity = 64 * 1024;
+
   explicit BufferedOutput(std::FILE* target) : target_(target) {}
   ~BufferedOutput() { send(); }
   BufferedOutput(const BufferedOutput&) = delete;
@@ -28,6 +30,14 @@ class BufferedOutput {
     used_ += bytes.size();
   }
 
+  // Room for `n` bytes (at most kCapacity) to be written in place, then committed with
+  // advance(): for numbers, which are made where they go.
+  char* room(std::size_t n) {
+    if (n > kCapacity - used_) drain();
+    return buffer_ + used_;
+  }
+  void advance(std::size_t n) { used_ += n; }
+
   // Writes out everything gathered and flushes the C stream.
   void send();
 
@@ -35,8 +45,6 @@ class BufferedOutput {
   bool good() const { return good_; }
 
  private:
-  static constexpr std::size_t kCapacity = 64 * 1024;
-
   // Bytes that do not fit in what is left of the buffer.
   void writeBeyond(std::string_view bytes);
   void drain();

@@ -1,8 +1,12 @@
 #include "cli/jsonreport.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/checks.h"
 #include "rawtext/unicode.h"
@@ -29,13 +33,34 @@ constexpr std::array<char, 256> kEscapes = [] {
   return table;
 }();
 
-// One JSON string, quotes included. A byte that starts no well-formed UTF-8 sequence is written
-// as U+FFFD. The bytes between escapes go out in one piece.
-void writeString(BufferedOutput& out, std::string_view text) {
+// Whether any of eight bytes needs more than copying: a control character, a quote, a
+// backslash or a byte of a multi-byte sequence.
+bool anySpecial(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  // A byte's high bit after adding 0x60 to its low seven bits is clear below 0x20; no carry
+  // reaches the next byte.
+  const std::uint64_t belowSpace = ~((bytes & ~kHighs) + kOnes * 0x60);
+  return ((bytes | belowSpace) & kHighs) != 0 || hasZero(bytes ^ (kOnes * '"')) || hasZero(bytes ^ (kOnes * '\\'));
+}
+
+// One JSON string, quotes included, to a BufferedOutput or a std::string. A byte that starts
+// no well-formed UTF-8 sequence is written as U+FFFD. The bytes between escapes go out in one
+// piece; plain ASCII is passed over eight bytes at a time.
+template <typename Out>
+void writeString(Out& out, std::string_view text) {
   constexpr const char* kHex = "0123456789ABCDEF";
   out.Put('"');
   std::size_t pending = 0;  // the first byte not yet written
   for (std::size_t i = 0; i < text.size();) {
+    if (text.size() - i >= 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, text.data() + i, 8);
+      if (!anySpecial(eight)) {
+        i += 8;
+        continue;
+      }
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     const char escape = kEscapes[c];
     if (escape == 0) {
@@ -61,18 +86,32 @@ void writeString(BufferedOutput& out, std::string_view text) {
   out.Put('"');
 }
 
+// A std::string as writeString's target.
+struct StringOut {
+  std::string& s;
+  void Put(char c) { s.push_back(c); }
+  void write(std::string_view bytes) { s.append(bytes); }
+};
+
+// The decimal digits of a value at `at`; returns their end.
+char* digitsAt(char* at, std::uint64_t value) { return std::to_chars(at, at + 20, value).ptr; }
+
 void writeNumber(BufferedOutput& out, std::uint64_t value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  char* at = out.room(20);
+  out.advance(static_cast<std::size_t>(digitsAt(at, value) - at));
 }
 
-// "line":L,"column":C, after a comma unless it is an object's first member.
+// "line":L,"column":C, after a comma unless it is an object's first member; made in place.
 void writePosition(BufferedOutput& out, TextPosition position, bool afterAMember = true) {
-  out.write(afterAMember ? R"(,"line":)" : R"("line":)");
-  writeNumber(out, position.line);
-  out.write(R"(,"column":)");
-  writeNumber(out, position.column);
+  constexpr std::string_view kLine = R"(,"line":)", kColumn = R"(,"column":)";
+  char* const start = out.room(kLine.size() + kColumn.size() + 20);
+  char* at = start;
+  const std::string_view line = afterAMember ? kLine : kLine.substr(1);
+  at = std::copy(line.begin(), line.end(), at);
+  at = digitsAt(at, position.line);
+  at = std::copy(kColumn.begin(), kColumn.end(), at);
+  at = digitsAt(at, position.column);
+  out.advance(static_cast<std::size_t>(at - start));
 }
 
 // The kind as a JSON string, quotes included.
@@ -98,12 +137,13 @@ void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
   out_.write(R"(,"root":)");
   writeString(out_, tree.rootCaption());
   out_.write(R"(,"fields":[)");
+  if (heads_.size() + tree.nameCount() > kMostHeads) heads_.clear();  // entries stay put while it is written
+  headOfName_.assign(tree.nameCount(), nullptr);
   for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
-    out_.write(i == 0 ? R"({"name":)" : R"(,{"name":)");
-    writeString(out_, tree.fieldName(i));
-    out_.write(R"(,"description":)");
-    writeString(out_, tree.fieldDescription(i));
-    out_.write(R"(,"value":)");
+    if (i != 0) out_.Put(',');
+    const std::string*& head = headOfName_[tree.fieldNameId(i)];
+    if (head == nullptr) head = &fieldHead(tree.fieldName(i), tree.fieldDescription(i));
+    out_.write(*head);
     writeString(out_, tree.valueCaption(i));
     out_.write(R"(,"kind":)");
     out_.write(kindString(tree.valueKind(i)));
@@ -127,6 +167,18 @@ void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
     out_.Put('}');
   }
   out_.write("]}\n");
+}
+
+const std::string& JsonReport::fieldHead(std::string_view name, std::string_view description) {
+  if (const auto it = heads_.find(name); it != heads_.end()) return it->second;
+  std::string head;
+  StringOut out{head};
+  out.write(R"({"name":)");
+  writeString(out, name);
+  out.write(R"(,"description":)");
+  writeString(out, description);
+  out.write(R"(,"value":)");
+  return heads_.emplace(std::string(name), std::move(head)).first->second;
 }
 
 void JsonReport::writeFailure(std::string_view file, std::string_view message) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "cli/bufferedoutput.h"
 #include "core/labeltree.h"
@@ -23,7 +28,19 @@ class JsonReport {
   void writeFailure(std::string_view file, std::string_view message);
 
  private:
+  // What a field's object begins with up to its value, the same for every field of a name:
+  // {"name":N,"description":D,"value":  Kept from one record to the next, for a bounded
+  // number of names.
+  const std::string& fieldHead(std::string_view name, std::string_view description);
+  static constexpr std::size_t kMostHeads = 4096;
+
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
   BufferedOutput& out_;
+  std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> heads_;
+  std::vector<const std::string*> headOfName_;  // of the tree being written, by name id
 };
 
 }  // namespace tarq::cli

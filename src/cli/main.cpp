@@ -99,6 +99,7 @@ bool dumpAsText(const Options& options) {
     const DecodedRecord result = parseRecord(file);
     if (!result.parsed()) {
       allParsed = false;
+      out.send();  // what came before it first, where both streams reach one terminal
       toStderr(name, result.failure->message);
       continue;
     }
@@ -110,8 +111,8 @@ bool dumpAsText(const Options& options) {
     }
     firstBlock = false;
     writeTextTree(out, result.tree);
-    out.send();
   }
+  out.send();
   return allParsed && out.good();
 }
 
@@ -129,8 +130,8 @@ bool dumpAsJson(const Options& options) {
       allParsed = false;
       report.writeFailure(name, result.failure->message);
     }
-    out.send();
   }
+  out.send();
   return allParsed && out.good();
 }
 
@@ -146,14 +147,14 @@ bool dumpAsCsv(const Options& options) {
     const DecodedRecord result = parseRecord(file);
     if (result.parsed()) {
       writeCsvRows(out, name, result.tree);
-      out.send();
     } else {
       allParsed = false;
       writeCsvFailure(out, name, *result.failure);
-      out.send();
+      out.send();  // what came before it first, where both streams reach one terminal
       toStderr(name, result.failure->message);
     }
   }
+  out.send();
   return allParsed && out.good();
 }
 
@@ -163,8 +164,8 @@ bool dumpAsCheck(const Options& options) {
   bool allClean = true;
   for (const char* file : options.files) {
     allClean = writeCheck(out, displayName(file), parseRecord(file)) && allClean;
-    out.send();
   }
+  out.send();
   return allClean && out.good();
 }
 

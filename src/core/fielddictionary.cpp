@@ -1,6 +1,8 @@
 #include "core/fielddictionary.h"
 
 #include <array>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace tarq {
@@ -156,7 +158,9 @@ bool oneEditApart(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string_view likelyCode(std::string_view code) {
+namespace {
+
+std::string_view findLikelyCode(std::string_view code) {
   const std::string_view key = trimmed(code);
   for (const Entry& e : kFields) {
     if (equalIgnoringCase(key, e.code)) return e.code;
@@ -181,6 +185,19 @@ std::string_view likelyCode(std::string_view code) {
     if (!found.empty()) return found;
   }
   return {};
+}
+
+}  // namespace
+
+std::string_view likelyCode(std::string_view code) {
+  // A batch of records asks about the same few unknown codes again and again; comparing one
+  // with every code costs some thousand steps. The answers are kept, per thread and for a
+  // bounded number of codes.
+  thread_local std::unordered_map<std::string, std::string_view> answers;
+  const std::string key(code);
+  if (const auto it = answers.find(key); it != answers.end()) return it->second;
+  if (answers.size() >= 4096) answers.clear();
+  return answers.emplace(key, findLikelyCode(code)).first->second;
 }
 
 }  // namespace tarq

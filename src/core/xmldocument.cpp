@@ -59,6 +59,11 @@ class XmlContentBuilder {
     constexpr std::size_t kMost = std::size_t(64) << 20;
     out_.children_.reserve(std::min(bytes / 16, kMost / sizeof(Child)));
     out_.text_.reserve(std::min(bytes / 2, kMost));
+    // A record has some tens of names: room for them at once rather than grown step by step.
+    constexpr std::size_t kNames = 64;
+    out_.names_.reserve(kNames);
+    byPointer_.reserve(kNames);
+    byText_.reserve(kNames);
   }
 
   void startElement(const xmlChar* prefix, const xmlChar* localName) {
@@ -233,6 +238,38 @@ struct ContextFree {
   }
 };
 using ContextHolder = std::unique_ptr<xmlParserCtxt, ContextFree>;
+
+// A parser context and the bytes of text it has read.
+struct Context {
+  ContextHolder holder;
+  std::size_t read = 0;
+};
+
+// The parser context of the last parse on this thread, kept for the next one: making and
+// freeing a context (and its dictionary) costs more than parsing a small record. It is kept
+// only after a parse that read a well-formed text, which leaves no element, namespace or
+// input behind; xmlCtxtReset clears the rest. Names stay in its dictionary, which the parser
+// limits to 10,000,000 bytes; a context reads at most kMostRead bytes of text in all, whose
+// names take no more than that, so every text meets the limit where a new context would.
+class ReusedContext {
+ public:
+  static constexpr std::size_t kMostRead = std::size_t(4) << 20;
+
+  // The kept context if it may read `bytes` more, else none.
+  Context take(std::size_t bytes) {
+    Context kept = std::move(kept_);
+    kept_ = Context();
+    if (kept.holder && kept.read + bytes <= kMostRead) return kept;
+    return Context();
+  }
+  void keep(Context context) {
+    if (context.read < kMostRead) kept_ = std::move(context);
+  }
+
+ private:
+  Context kept_;
+};
+thread_local ReusedContext reusedContext;
 
 // One parse: the parser context, its event handlers and the first error it reported. Event
 // handlers never let an exception reach libxml2's C frames: the first one is kept, the
@@ -498,25 +535,38 @@ std::shared_ptr<const XmlContent> Parse::run() {
     throw XmlParseError("The text is too large to parse", 1, std::string());
 
   const xmlSAXHandler sax = handler();
-  // The parser reads the caller's bytes in chunks, as from a file: no copy of a whole
-  // large text. (A static memory buffer stops decoding UTF-16 after the first line.)
-  const ContextHolder ctxt(
-      xmlCreateIOParserCtxt(const_cast<xmlSAXHandler*>(&sax), nullptr, readChunk, nullptr, this, XML_CHAR_ENCODING_NONE));
-  if (!ctxt) throw std::bad_alloc();
-  ctxt_ = ctxt.get();
+  const int options = XML_PARSE_NONET | (liftLimits_ ? XML_PARSE_HUGE : 0);
+  // A parse that lifts the limits has a context of its own: they stay lifted in a context.
+  Context context = liftLimits_ ? Context() : reusedContext.take(bytes_.size());
+  const bool reused = context.holder != nullptr;
+  if (!reused) {
+    // The parser reads the caller's bytes in chunks, as from a file: no copy of a whole
+    // large text. (A static memory buffer stops decoding UTF-16 after the first line.)
+    context.holder.reset(xmlCreateIOParserCtxt(const_cast<xmlSAXHandler*>(&sax), nullptr, readChunk, nullptr, this,
+                                               XML_CHAR_ENCODING_NONE));
+    if (!context.holder) throw std::bad_alloc();
+    context.read = bytes_.size();
+  }
+  ctxt_ = context.holder.get();
   ctxt_->_private = this;
   useOwnWindows1252Decoder(ctxt_);
-  xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | (liftLimits_ ? XML_PARSE_HUGE : 0));
   builder_.reserveFor(bytes_.size());
-#if LIBXML_VERSION >= 21100
-  // Since 2.11 the guard against entity amplification is a limit of its own, not lifted by
-  // XML_PARSE_HUGE. The entities were measured before a parse lifts it.
-  if (liftLimits_) xmlCtxtSetMaxAmplification(ctxt_, std::numeric_limits<unsigned>::max());
-#endif
   {
     // The generic channel is this thread's: set for the parse, then back to libxml2's own.
     xmlSetGenericErrorFunc(this, onGenericError);
-    xmlParseDocument(ctxt_);
+    if (reused) {
+      // Resets the context, then reads the bytes as the new context below does. The document
+      // it hands back holds only the declarations.
+      xmlFreeDoc(xmlCtxtReadIO(ctxt_, readChunk, nullptr, this, nullptr, nullptr, options));
+    } else {
+      xmlCtxtUseOptions(ctxt_, options);
+#if LIBXML_VERSION >= 21100
+      // Since 2.11 the guard against entity amplification is a limit of its own, not lifted by
+      // XML_PARSE_HUGE. The entities were measured before a parse lifts it.
+      if (liftLimits_) xmlCtxtSetMaxAmplification(ctxt_, std::numeric_limits<unsigned>::max());
+#endif
+      xmlParseDocument(ctxt_);
+    }
     xmlSetGenericErrorFunc(nullptr, nullptr);
   }
   if (pending_) std::rethrow_exception(pending_);
@@ -530,6 +580,12 @@ std::shared_ptr<const XmlContent> Parse::run() {
     fail();
   }
   checkWholeTextRead(bytes_, encoding_);
+  if (!liftLimits_) {
+    if (ctxt_->myDoc) xmlFreeDoc(ctxt_->myDoc);
+    ctxt_->myDoc = nullptr;
+    reusedContext.keep(std::move(context));
+  }
+  ctxt_ = nullptr;
   return content_;
 }
 

@@ -28,7 +28,7 @@ EditorDocument::RawBytes EditorDocument::rawBytes() const {
   return raw;
 }
 
-void EditorDocument::setText(rawtext::EditorText text, const std::function<void(bool small)>& emptied) {
+void EditorDocument::setText(const rawtext::EditorText& text, const std::function<void(bool small)>& emptied) {
   using Sci = QsciScintilla;
   // Wrapping a long text while it is set is slow; undo would keep a copy of all of it.
   const Sci::WrapMode wrap = editor_.wrapMode();

@@ -52,7 +52,7 @@ class EditorDocument {
   // Replaces the whole text (NUL bytes included) with no undo history. `emptied` runs once
   // the new, empty document is in place and before the text comes in, told whether the text
   // is small: what it sets up (the colouring) then costs nothing for the old text or the new.
-  void setText(rawtext::EditorText text, const std::function<void(bool small)>& emptied);
+  void setText(const rawtext::EditorText& text, const std::function<void(bool small)>& emptied);
 
  private:
   void useStyledDocument(bool styled);

@@ -35,6 +35,7 @@
 #include "gui/labeltreeview.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
+#include "gui/recordloader.h"
 #include "gui/treefilter.h"
 #include "gui/unsavedwork.h"
 #include "tarq/version.h"
@@ -359,8 +360,9 @@ void TForm1::finishStartUp() {
 
 void TForm1::openFileWhenShown(const QString& path) { fileToOpen_ = path; }
 
-void TForm1::buttonParseClick() {
-  tarq::DecodedRecord record = tarq::decodeRecord(*LabelDocument, Memo1->recordText());
+void TForm1::buttonParseClick() { showRecord(tarq::decodeRecord(*LabelDocument, Memo1->recordText())); }
+
+void TForm1::showRecord(tarq::DecodedRecord record) {
   if (record.failure) return showParseFailure(*record.failure);
   BuildTree(TreeView, std::move(record.tree));
   TreeView->expandAll();
@@ -433,8 +435,17 @@ void TForm1::openFile(const QString& path) {
   runWindowCommand([&] {
     Memo1->clearText();
     treeModel_->clear();
-    Memo1->setEditorText(tarq::files::loadEditorText(path));
-    buttonParseClick();
+    tarq::rawtext::EditorText text = tarq::files::loadEditorText(path);
+    tarq::DecodedRecord record;
+    {
+      // The file's text is parsed on a second thread while the editor takes the same bytes:
+      // what Parse XML would read once the editor has them.
+      tarq::gui::RecordLoader loader(*LabelDocument, {text.utf8, text.encoding});
+      Memo1->setEditorText(text);
+      record = loader.result();
+    }
+    text = {};  // the editor holds its own copy, before the tree is shown
+    showRecord(std::move(record));
   });
 }
 

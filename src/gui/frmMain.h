@@ -82,6 +82,8 @@ class TForm1 : public QMainWindow {
   void FormCreate();
   void FormClose();
   void buttonParseClick();
+  // Shows a parse's tree, or its failure.
+  void showRecord(tarq::DecodedRecord record);
   void buttonClearClick();
   void buttonExpandTreeClick();
   void buttonCollapseClick();

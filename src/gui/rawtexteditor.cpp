@@ -80,8 +80,8 @@ bool RawTextEditor::focusNextPrevChild(bool next) {
   return QWidget::focusNextPrevChild(next);
 }
 
-void RawTextEditor::setEditorText(rawtext::EditorText text) {
-  document_.setText(std::move(text), [this](bool small) { colouring_.set(small); });
+void RawTextEditor::setEditorText(const rawtext::EditorText& text) {
+  document_.setText(text, [this](bool small) { colouring_.set(small); });
   lineNumbers_.fit(true);  // a new document, and the colouring may have set the fonts again
 }
 

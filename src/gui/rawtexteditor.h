@@ -44,7 +44,7 @@ class RawTextEditor : public QsciScintilla {
   RecordText recordText() const { return {document_.bytes(), document_.encoding()}; }
 
   // Replaces the whole text (NUL bytes included) with no undo history.
-  void setEditorText(rawtext::EditorText text);
+  void setEditorText(const rawtext::EditorText& text);
   // Empties the text; typed text is UTF-8 again.
   void clearText();
   bool isEmptyText() const { return document_.isEmpty(); }

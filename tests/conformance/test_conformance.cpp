@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <QtGlobal>
 
 #include <string>
@@ -10,6 +12,8 @@
 
 #include "caseroad.h"
 #include "xmlconf.h"
+#include "rawtext/editortext.h"
+#include "recordsummary.h"
 
 namespace {
 
@@ -42,6 +46,28 @@ TEST(Conformance, EveryStandaloneXml10CaseIsJudgedRight) {
   }
   std::printf("conformance: %zu cases (%zu well-formed, %zu not), %zu judged right\n", cases.size(), wellFormed,
               cases.size() - wellFormed, cases.size() - wrong);
+}
+
+// One parser reads the cases one after another, as the batch command reads its files: each,
+// well-formed or not, decodes as on a thread that has parsed nothing before.
+TEST(Conformance, EveryCaseDecodesAlikeAfterTheCasesBeforeIt) {
+  if (const std::string why = tarq::xmlconf::missing(TARQ_XMLCONF_DIR, "the conformance cases"); !why.empty()) {
+    if (tarq::xmlconf::required()) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
+  const std::vector<Case> cases = tarq::xmlconf::catalogue(TARQ_XMLCONF_DIR);
+  ASSERT_GT(cases.size(), 1500u);
+  tarq::XmlDocument document;
+  for (const Case& c : cases) {
+    QFile f(QString::fromStdString(c.path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.path;
+    const QByteArray data = f.readAll();
+    const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(std::string(data.constData(), data.size()));
+    const tarq::RecordText record{text.utf8, text.encoding};
+    EXPECT_EQ(tarq::recordtest::summary(tarq::decodeRecord(document, record)),
+              tarq::recordtest::summary(tarq::recordtest::decodedOnANewThread(record)))
+        << c.id << " (" << c.path << ")";
+  }
 }
 
 // A suite that cannot be found is said on one line, and under CI it fails the tests that need it.

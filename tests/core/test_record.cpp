@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/messages.h"
 #include "core/record.h"
 #include "rawtext/editortext.h"
+#include "recordsummary.h"
 
 namespace {
 
@@ -70,6 +72,37 @@ TEST(DecodeRecord, FailuresAndTheirMessages) {
     EXPECT_EQ(f.message, c.message);
     EXPECT_EQ(!document.isEmpty(), c.documentKept) << c.message;
     if (document.isEmpty()) tarq::decodeRecord(document, {"<L/>", Encoding::Utf8});
+  }
+}
+
+// The parser's state is kept from one record to the next on a thread; whatever came before, a
+// record decodes as a parser that has read nothing would decode it.
+TEST(DecodeRecord, ARecordDecodesAlikeWhateverCameBeforeIt) {
+  const std::string nested = "<!DOCTYPE L [<!ENTITY a 'xxxxxxxxxx'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+                             "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>]><L><C103>&c;</C103></L>";
+  const RecordText texts[] = {
+      {"<L><C103>ABC</C103><C105/><x:C1 xmlns:x='u'>1</x:C1></L>", Encoding::Utf8},
+      {"<L xmlns:p='u'><p:C103>open", Encoding::Utf8},  // fails with a namespace and elements open
+      {"<p:L><p:C103>1</p:C103></p:L>", Encoding::Utf8},  // its prefix must stay unbound
+      {"<L><C103>1</C104></L>", Encoding::Utf8},
+      {"<L><C103>1</C103></L>", Encoding::Utf8},
+      {"<!DOCTYPE L [<!ENTITY e 'v'>]><L><C103>&e;</C103><C104>&e;</C104></L>", Encoding::Utf8},
+      {"<L><C103>&e;</C103></L>", Encoding::Utf8},  // the entity of the record before is not declared here
+      {"<?xml version='1.0' encoding='ISO-8859-1'?><L><C103>caf\xC3\xA9</C103></L>", Encoding::Latin1},
+      {"<L><C103>a</C103></L>", Encoding::Utf16LE},
+      {std::string_view("<L><C103>1</C103></L>\0<", 23), Encoding::Utf8},
+      {nested, Encoding::Utf8},  // parsed again with the parser's limits lifted
+      {"<L><C103>1</C103></L>", Encoding::Utf8},
+      {"", Encoding::Utf8},
+      {"<L>\r\n<!-- open", Encoding::Utf8},
+      {"<L>\r\n  <C103>x</C103>\r\n  <C103/>\r\n  text <![CDATA[c]]>\r\n</L>", Encoding::Utf8},
+  };
+  tarq::XmlDocument document;
+  for (int round = 0; round < 2; ++round) {
+    for (const RecordText& text : texts) {
+      const std::string expected = tarq::recordtest::summary(tarq::recordtest::decodedOnANewThread(text));
+      EXPECT_EQ(tarq::recordtest::summary(tarq::decodeRecord(document, text)), expected) << text.utf8;
+    }
   }
 }
 

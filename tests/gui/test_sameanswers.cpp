@@ -3,17 +3,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dumpoutput.h"
 #include "gui/frmMain.h"
+#include "gui/labeltreemodel.h"
 #include "gui/rawtexteditor.h"
 #include "guitestsupport.h"
+#include "recordsummary.h"
 #include "xmlconf.h"
 
 namespace {
@@ -113,6 +117,40 @@ class TestSameAnswers : public WindowTest {
       QCOMPARE(count(), QString::number(printed.count) + " elements");
     }
     QVERIFY(failures > 500);  // the suite's not-well-formed cases
+  }
+
+  // File, Open parses on a second thread while the editor takes the text; Parse XML then reads
+  // the editor's text on the window's thread. Both show the same tree, positions and findings
+  // included, the same count, the same message and the same marks.
+  void anOpenShowsWhatParseXmlShowsAfterIt() {
+    if (const std::string why = tarq::xmlconf::missing(TARQ_XMLCONF_DIR, "the open against Parse XML"); !why.empty()) {
+      if (tarq::xmlconf::required()) QFAIL(why.c_str());
+      QSKIP(why.c_str());
+    }
+    std::vector<std::string> files = recordFiles();
+    // A text too large to colour, held in the editor's plain document.
+    std::string record = "<label>\n";
+    while (record.size() <= std::size_t(5) << 20) record += "  <C103>123456789</C103>\n  <C1O3/>\n";
+    files.push_back(fixture("large.xml", record + "</label>\n").toStdString());
+    auto* model = static_cast<const tarq::gui::LabelTreeModel*>(treeView()->model());
+    const auto shown = [&] {
+      std::string s = tarq::recordtest::summary(model->tree()) + count().toStdString() + "\n";
+      for (const ShownBox& box : answer->boxes) s += "box: " + box.text.toStdString() + "\n";
+      const int lines = memo()->lines();
+      for (int line = 0; line < std::min(lines, 2000); ++line) {
+        if (memo()->hasFailureMark(line)) s += "failure mark " + std::to_string(line) + "\n";
+        if (memo()->hasFindingsMark(line)) s += "findings mark " + std::to_string(line) + "\n";
+      }
+      return s;
+    };
+    for (const std::string& file : files) {
+      answer->boxes.clear();
+      form->openFile(QString::fromStdString(file));
+      const std::string opened = shown();
+      answer->boxes.clear();
+      button("buttonParse")->click();
+      QCOMPARE(shown(), opened);
+    }
   }
 };
 
