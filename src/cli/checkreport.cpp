@@ -1,5 +1,7 @@
 #include "cli/checkreport.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "cli/textreport.h"
@@ -8,51 +10,51 @@
 namespace tarq::cli {
 namespace {
 
-void writeOneLine(BufferedOutput& out, std::string_view text) { out.write(onOneLine(text)); }
+// FILE, then :LINE and :COLUMN where each is known.
+void writePlace(BufferedOutput& out, std::string_view file, std::uint32_t line, std::uint32_t column) {
+  writeEscaped(out, file);
+  if (line == 0) return;
+  out.Put(':');
+  out.write(std::to_string(line));
+  if (column == 0) return;
+  out.Put(':');
+  out.write(std::to_string(column));
+}
 
 }  // namespace
 
-std::string onOneLine(std::string_view text) {
-  std::string line;
-  line.reserve(text.size());
+void foldLineBreaks(std::string& text) {
+  std::size_t kept = 0;
   bool inBreak = false;
   for (const char c : text) {
     const bool lineBreak = c == '\r' || c == '\n';
-    if (lineBreak && !inBreak) line += ' ';
-    if (!lineBreak) line += c;
+    if (lineBreak && !inBreak) text[kept++] = ' ';
+    if (!lineBreak) text[kept++] = c;
     inBreak = lineBreak;
   }
-  return line;
+  text.resize(kept);
 }
 
 bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord& result) {
-  if (!result.parsed()) {
-    writeEscaped(out, file);
-    if (result.failure->line > 0) {
-      out.Put(':');
-      out.write(std::to_string(result.failure->line));
-      if (result.failure->column > 0) {
-        out.Put(':');
-        out.write(std::to_string(result.failure->column));
-      }
-    }
+  std::string text;  // one buffer for every line's text
+  if (const auto& failure = result.failure) {
+    writePlace(out, file, std::uint32_t(std::max(failure->line, 0)), std::uint32_t(std::max(failure->column, 0)));
     out.write(": error: ");
-    writeOneLine(out, result.failure->reason);
+    text = failure->reason;
+    foldLineBreaks(text);
+    out.write(text);
     out.Put('\n');
     return false;
   }
   const LabelTree& tree = result.tree;
   for (const Finding& finding : tree.findings()) {
     const TextPosition at = tree.position(finding.field);
-    writeEscaped(out, file);
-    if (at.line > 0) {
-      out.Put(':');
-      out.write(std::to_string(at.line));
-      out.Put(':');
-      out.write(std::to_string(at.column));
-    }
+    writePlace(out, file, at.line, at.column);
     out.write(": warning: ");
-    writeOneLine(out, findingText(tree, finding));
+    text.clear();
+    appendFindingText(text, tree, finding);
+    foldLineBreaks(text);
+    out.write(text);
     out.write(" [");
     out.write(checkName(finding.check));
     out.write("]\n");

@@ -17,7 +17,7 @@ namespace tarq::cli {
 // Returns whether the record parsed without findings.
 bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord& result);
 
-// A reason on one line: each run of line breaks becomes a space.
-std::string onOneLine(std::string_view text);
+// Puts a text on one line, in place: each run of line breaks becomes a space.
+void foldLineBreaks(std::string& text);
 
 }  // namespace tarq::cli

@@ -51,7 +51,9 @@ void writeCsvFailure(BufferedOutput& out, std::string_view file, const Failure& 
   out.write(",,,,");
   if (failure.line > 0) out.write(std::to_string(failure.line));
   out.Put(',');
-  writeCell(out, "error: " + onOneLine(failure.reason));
+  std::string findings = "error: " + failure.reason;
+  foldLineBreaks(findings);
+  writeCell(out, findings);
   out.write("\r\n");
 }
 

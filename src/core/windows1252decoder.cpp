@@ -26,18 +26,8 @@ int windows1252ToUtf8(unsigned char* out, int* outlen, const unsigned char* in, 
       break;
     }
     const char32_t cp = rawtext::windows1252CodePoint(*p);
-    const int length = cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
-    if (outEnd - o < length) break;  // the rest in the next call
-    if (length == 1) {
-      *o++ = static_cast<unsigned char>(cp);
-    } else if (length == 2) {
-      *o++ = static_cast<unsigned char>(0xC0 | (cp >> 6));
-      *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    } else {
-      *o++ = static_cast<unsigned char>(0xE0 | (cp >> 12));
-      *o++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    }
+    if (outEnd - o < rawtext::utf8Length(cp)) break;  // the rest in the next call
+    o = reinterpret_cast<unsigned char*>(rawtext::putUtf8(cp, reinterpret_cast<char*>(o)));
   }
   *outlen = static_cast<int>(o - out);
   *inlen = static_cast<int>(p - in);
