@@ -10,14 +10,13 @@ LabelTree::LabelTree(const XmlDocument& document) : content_(document.content())
   entries_.resize(content.nameCount());
   for (std::uint32_t id = 0; id < entries_.size(); ++id) entries_[id] = lookupField(content.nameOfId(id));
   const std::size_t children = content.childCount();
-  fields_.reserve(children);
-  for (std::size_t i = 0; i < children; ++i)
-    fields_.push_back(Field{static_cast<std::uint32_t>(i), content.value(i).kind});
+  kinds_.reserve(children);
+  for (std::size_t i = 0; i < children; ++i) kinds_.push_back(content.value(i).kind);
 }
 
 std::string_view LabelTree::rootCaption() const { return content_ ? content_->rootName() : std::string_view(); }
 
-std::string_view LabelTree::fieldName(std::size_t i) const { return content_->name(fields_[i].child); }
+std::string_view LabelTree::fieldName(std::size_t i) const { return content_->name(i); }
 
 std::string_view LabelTree::fieldDescription(std::size_t i) const {
   const FieldEntry* entry = fieldEntry(i);
@@ -33,14 +32,14 @@ std::string LabelTree::fieldCaption(std::size_t i) const {
   return caption;
 }
 
-NodeKind LabelTree::fieldKind(std::size_t i) const { return content_->kind(fields_[i].child); }
+NodeKind LabelTree::fieldKind(std::size_t i) const { return content_->kind(i); }
 
 std::string_view LabelTree::valueText(std::size_t i) const {
-  return fields_[i].kind == ValueKind::Text ? content_->value(fields_[i].child).text : std::string_view();
+  return kinds_[i] == ValueKind::Text ? content_->value(i).text : std::string_view();
 }
 
 std::string_view LabelTree::valueCaption(std::size_t i) const {
-  switch (fields_[i].kind) {
+  switch (kinds_[i]) {
     case ValueKind::Blank:
       return "BLANK";
     case ValueKind::Markup:
@@ -48,7 +47,7 @@ std::string_view LabelTree::valueCaption(std::size_t i) const {
     case ValueKind::Text:
       break;
   }
-  return content_->value(fields_[i].child).text;
+  return content_->value(i).text;
 }
 
 std::pair<std::size_t, std::size_t> LabelTree::findingsOf(std::size_t field) const {

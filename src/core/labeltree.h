@@ -49,21 +49,21 @@ class LabelTree {
 
   bool isEmpty() const { return content_ == nullptr; }
   std::string_view rootCaption() const;
-  std::size_t fieldCount() const { return fields_.size(); }
+  std::size_t fieldCount() const { return kinds_.size(); }
   // "<name> - <description>"
   std::string fieldCaption(std::size_t i) const;
   std::string_view fieldName(std::size_t i) const;
   // The dictionary's entry for the field's name; null when the code is not known.
-  const FieldEntry* fieldEntry(std::size_t i) const { return entries_[content_->nameId(fields_[i].child)]; }
+  const FieldEntry* fieldEntry(std::size_t i) const { return entries_[content_->nameId(i)]; }
   std::string_view fieldDescription(std::size_t i) const;
   // Fields of one name share an id below nameCount().
-  std::uint32_t fieldNameId(std::size_t i) const { return content_->nameId(fields_[i].child); }
+  std::uint32_t fieldNameId(std::size_t i) const { return content_->nameId(i); }
   std::size_t nameCount() const { return entries_.size(); }
-  ValueKind valueKind(std::size_t i) const { return fields_[i].kind; }
+  ValueKind valueKind(std::size_t i) const { return kinds_[i]; }
   // The value as text, "BLANK" or "ERROR".
   std::string_view valueCaption(std::size_t i) const;
   // The fields the walk counted: the status bar's count.
-  std::size_t count() const { return fields_.size(); }
+  std::size_t count() const { return kinds_.size(); }
 
   NodeKind fieldKind(std::size_t i) const;
   // The value's text: empty unless valueKind is Text.
@@ -79,12 +79,8 @@ class LabelTree {
   std::pair<std::size_t, std::size_t> findingsOf(std::size_t field) const;  // [first, last) in findings()
 
  private:
-  struct Field {  // 8 bytes a field
-    std::uint32_t child;
-    ValueKind kind;
-  };
   std::shared_ptr<const XmlContent> content_;
-  std::vector<Field> fields_;
+  std::vector<ValueKind> kinds_;  // one a field: field i is the document element's child i
   std::vector<const FieldEntry*> entries_;  // by name: fields of one name share theirs
   std::vector<TextPosition> positions_;
   Findings findings_;
