@@ -140,6 +140,10 @@ EOF
 #include "/usr/include/wine/wine/windows/pktdef.h"
 EOF
   fi
+  # Without direct2d, Qt Gui leaves out its DirectWrite font engine, but the Windows print
+  # engine still calls it whenever directwrite is on, and PrintSupport fails to link.
+  sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
+    "$src/src/printsupport/platform/windows/qprintengine_win.cpp"
   mkdir -p "$b"
   (cd "$b" && "$src/configure" -prefix "$sdk" -qt-host-path /usr \
     -xplatform win32-g++ -device-option CROSS_COMPILE=$triple- \

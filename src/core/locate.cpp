@@ -59,6 +59,29 @@ bool isPredefined(std::string_view name) {
 
 }  // namespace
 
+std::vector<TextPosition> positionsAt(std::string_view text, const std::vector<std::uint32_t>& offsets) {
+  std::vector<TextPosition> found;
+  found.reserve(offsets.size());
+  Positions positions(text);
+  for (const std::uint32_t offset : offsets) found.push_back(positions.at(offset));
+  return found;
+}
+
+std::size_t startOfText(std::string_view text, std::size_t from) {
+  std::size_t at = from;
+  while (at < text.size()) {
+    if (isBlank(text[at])) {
+      ++at;
+      continue;
+    }
+    if (text[at] != '&') break;
+    const std::size_t end = text.find(';', at);
+    if (end == std::string_view::npos || !isCharacterReferenceToBlank(text.substr(at + 1, end - at - 1))) break;
+    at = end + 1;
+  }
+  return std::min(at, text.size());
+}
+
 std::vector<TextPosition> locateChildren(std::string_view text, std::size_t expected) {
   using rawtext::Syntax;
   const auto mark = rawtext::byteOrderMarkOf(text);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "core/entityexpansion.h"
+#include "core/locate.h"
 #include "core/reasons.h"
 #include "core/windows1252decoder.h"
 #include "rawtext/declaration.h"
@@ -44,11 +45,83 @@ NodeValue XmlContent::value(std::size_t i) const {
   return {ValueKind::Text, std::string_view(text_).substr(c.textOffset, c.textLength)};
 }
 
+// Where each child of the document element starts in the text, in bytes, taken from the
+// parser's place in the text as it reads each child: the text is not read a second time for
+// them. Only for a text the parser reads as UTF-8 itself, whose offsets in the parser's input
+// are the text's own. A place that does not hold what its child starts with or ends with (as
+// a parser release reporting its events at other places would give) drops them all, and the
+// text is read again for them.
+class ChildPlaces {
+ public:
+  ChildPlaces(std::string_view text, bool taken) : text_(text), taken_(taken) {}
+  void readBy(xmlParserCtxtPtr ctxt) { ctxt_ = ctxt; }
+
+  // The document element's start tag is read; the parser stands on its ">".
+  void contentStarts() {
+    if (!taken_) return;
+    from_ = here();
+    if (from_ > 0 && from_ < text_.size() && text_[from_ - 1] != '>' && text_[from_] == '>') ++from_;
+    check(from_ > 0 && from_ <= text_.size() && text_[from_ - 1] == '>');
+  }
+  // A child that is markup (an element, a comment, an instruction, a CDATA section) starts at
+  // the first "<" since the last child ended: a text between them holds none.
+  void markup() {
+    if (!taken_) return;
+    const std::size_t at = text_.find('<', from_);
+    check(at < here());
+    add(at);
+  }
+  // A text starts where its first character that is not white space is.
+  void text() {
+    if (!taken_) return;
+    const std::size_t at = startOfText(text_, from_);
+    check(at < text_.size() && text_[at] != '<');
+    add(at);
+  }
+  // An entity reference has just been read, "&" name ";".
+  void reference(std::size_t nameLength) {
+    if (!taken_) return;
+    const std::size_t end = here();
+    const std::size_t at = end - std::min(end, nameLength + 2);
+    check(end <= text_.size() && at >= from_ && text_[at] == '&' && text_[end - 1] == ';');
+    add(at);
+  }
+  // The child just read ends where the parser stands.
+  void ended() {
+    if (!taken_) return;
+    from_ = here();
+    check(from_ > 0 && from_ <= text_.size() && (text_[from_ - 1] == '>' || text_[from_ - 1] == ';'));
+  }
+
+  // The children's starts, or none if they could not be taken.
+  std::vector<std::uint32_t> take() { return taken_ ? std::move(starts_) : std::vector<std::uint32_t>(); }
+
+ private:
+  std::size_t here() const {
+    const long at = xmlByteConsumed(ctxt_);
+    return at < 0 ? std::string_view::npos : static_cast<std::size_t>(at);
+  }
+  void check(bool good) {
+    if (good) return;
+    taken_ = false;
+    starts_ = {};
+  }
+  void add(std::size_t at) {
+    if (taken_) starts_.push_back(static_cast<std::uint32_t>(at));
+  }
+
+  std::string_view text_;
+  bool taken_;
+  xmlParserCtxtPtr ctxt_ = nullptr;
+  std::size_t from_ = 0;  // where the last child ended
+  std::vector<std::uint32_t> starts_;
+};
+
 // Builds an XmlContent in one pass over the parser's events: only the document element
 // and its children are kept; deeper content only decides what an element's value is.
 class XmlContentBuilder {
  public:
-  explicit XmlContentBuilder(XmlContent& out) : out_(out) {}
+  XmlContentBuilder(XmlContent& out, ChildPlaces& places) : out_(out), places_(places) {}
 
   // Room for what a text of this many bytes is likely to hold, so that a large record does not
   // copy its children and texts each time they outgrow their storage (and hold both copies
@@ -69,8 +142,10 @@ class XmlContentBuilder {
   void startElement(const xmlChar* prefix, const xmlChar* localName) {
     if (depth_ == 0) {
       out_.rootName_ = qualifiedName(prefix, localName);
+      places_.contentStarts();
     } else if (depth_ == 1) {
       flushText();
+      places_.markup();
       Child& child = addChild(NodeKind::Element, intern(prefix, localName));
       child.content = ElementContent::Nothing;
       contentNodes_ = 0;
@@ -83,6 +158,7 @@ class XmlContentBuilder {
 
   void endElement() {
     if (depth_ == 1 || depth_ == 2) flushText();
+    if (depth_ == 2) places_.ended();
     --depth_;
   }
 
@@ -184,6 +260,7 @@ class XmlContentBuilder {
       return;
     }
     if (depth_ == 1) {
+      places_.text();
       Child& child = addChild(NodeKind::Text, intern(std::string_view("#text")));
       setText(child, textStart_);
     } else {
@@ -198,6 +275,12 @@ class XmlContentBuilder {
                           : len < 0       ? std::strlen(reinterpret_cast<const char*>(text))
                                           : static_cast<std::size_t>(len);
     if (depth_ == 1) {
+      if (kind == NodeKind::EntityReference) {
+        places_.reference(name.size());
+      } else {
+        places_.markup();
+      }
+      places_.ended();
       const std::uint32_t id = intern(name);
       Child& child = addChild(kind, id);
       out_.text_.append(reinterpret_cast<const char*>(text), n);
@@ -210,6 +293,7 @@ class XmlContentBuilder {
   }
 
   XmlContent& out_;
+  ChildPlaces& places_;
   int depth_ = 0;
   std::size_t contentNodes_ = 0;
   bool inText_ = false;
@@ -277,13 +361,19 @@ thread_local ReusedContext reusedContext;
 class Parse {
  public:
   Parse(std::string_view bytes, const ParserEncoding& encoding, bool liftLimits)
-      : bytes_(bytes), encoding_(encoding), liftLimits_(liftLimits), builder_(*content_) {}
+      : bytes_(bytes),
+        encoding_(encoding),
+        liftLimits_(liftLimits),
+        places_(bytes, encoding.decoder.empty() && encoding.unitSize == 1),
+        builder_(*content_, places_) {}
 
   // The content, or throws XmlParseError. Afterwards refusedEntities() tells whether the
   // parser refused the text's entities as too large or a loop.
   std::shared_ptr<const XmlContent> run();
   bool refusedEntities() const { return entitiesRefused_; }
   const EntityTable& entities() const { return entities_; }
+  // Where the children start in the bytes, when the parse could tell; else none.
+  std::vector<std::uint32_t> takeChildStarts() { return places_.take(); }
 
  private:
   static Parse& of(void* ctx) { return *static_cast<Parse*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
@@ -390,6 +480,7 @@ class Parse {
   bool liftLimits_;
   std::size_t read_ = 0;
   std::shared_ptr<XmlContent> content_ = std::make_shared<XmlContent>();
+  ChildPlaces places_;
   XmlContentBuilder builder_;
   EntityTable entities_;
   xmlParserCtxtPtr ctxt_ = nullptr;
@@ -549,6 +640,7 @@ std::shared_ptr<const XmlContent> Parse::run() {
   }
   ctxt_ = context.holder.get();
   ctxt_->_private = this;
+  places_.readBy(ctxt_);
   useOwnWindows1252Decoder(ctxt_);
   builder_.reserveFor(bytes_.size());
   {
@@ -611,18 +703,22 @@ XmlDocument::~XmlDocument() = default;
 
 void XmlDocument::loadFromBytes(std::string_view bytes) {
   content_.reset();  // a failed load leaves the document empty
+  childStarts_.clear();
   checkByteOrderMark(bytes);
   const ParserEncoding encoding = rawtext::parserEncodingOf(bytes);
   Parse first(bytes, encoding, false);
   try {
     content_ = first.run();
+    childStarts_ = first.takeChildStarts();
   } catch (const XmlParseError&) {
     // libxml2's guard against entity expansion counts references, and refuses some small
     // nested sets (ten entities of ten references of ten) that expand to little. When the
     // declared entities, measured exactly, expand to little and hold no loop, the text is
     // parsed again without the guard.
     if (!first.refusedEntities() || first.entities().measure() != EntityTable::Verdict::Modest) throw;
-    content_ = Parse(bytes, encoding, true).run();
+    Parse again(bytes, encoding, true);
+    content_ = again.run();
+    childStarts_ = again.takeChildStarts();
   }
 }
 

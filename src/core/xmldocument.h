@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarq {
@@ -103,9 +104,13 @@ class XmlDocument {
   bool isEmpty() const { return content_ == nullptr; }
   // Shared with whoever shows it; null when the document is empty.
   std::shared_ptr<const XmlContent> content() const { return content_; }
+  // Where each child of the document element starts, in bytes of the text loaded, when the
+  // parser read the text as UTF-8 itself; else none. Handed over once.
+  std::vector<std::uint32_t> takeChildStarts() { return std::exchange(childStarts_, {}); }
 
  private:
   std::shared_ptr<const XmlContent> content_;
+  std::vector<std::uint32_t> childStarts_;
 };
 
 }  // namespace tarq

@@ -102,7 +102,7 @@ TEST(Positions, AgreeWithTheParsersChildrenOnEveryW3CCaseThatParses) {
   }
   const std::vector<tarq::xmlconf::Case> cases = tarq::xmlconf::catalogue(TARQ_XMLCONF_DIR);
   ASSERT_GT(cases.size(), 1500u);
-  std::size_t parsed = 0, agree = 0, children = 0;
+  std::size_t parsed = 0, agree = 0, children = 0, placedByParser = 0, utf8Unplaced = 0;
   for (const tarq::xmlconf::Case& c : cases) {
     // The road of File, Open then Parse XML: the editor's text, and its bytes back for the parser.
     const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(readFile(c.path));
@@ -115,6 +115,13 @@ TEST(Positions, AgreeWithTheParsersChildrenOnEveryW3CCaseThatParses) {
     ++parsed;
     const tarq::XmlContent& content = *document.content();
     const std::vector<TextPosition> positions = tarq::locateChildren(text.utf8, content.childCount());
+    // The places the parser gave while reading a UTF-8 text are the same as the locator's.
+    if (const std::vector<std::uint32_t> starts = document.takeChildStarts(); !starts.empty()) {
+      ++placedByParser;
+      EXPECT_EQ(tarq::positionsAt(text.utf8, starts), positions) << c.id << " (" << c.path << ")";
+    } else if (text.encoding == tarq::rawtext::Encoding::Utf8 && content.childCount() > 0) {
+      ++utf8Unplaced;
+    }
     if (positions.size() != content.childCount()) {
       ADD_FAILURE() << c.id << " (" << c.path << "): " << positions.size() << " positions for " << content.childCount()
                     << " children";
@@ -136,7 +143,11 @@ TEST(Positions, AgreeWithTheParsersChildrenOnEveryW3CCaseThatParses) {
     children += positions.size();
   }
   EXPECT_GT(children, 500u) << "the cases hold children to place";
-  std::printf("positions: %zu cases parse, %zu of them agree, %zu children placed\n", parsed, agree, children);
+  EXPECT_GT(placedByParser, 150u) << "the cases hold UTF-8 children the parser places";
+  EXPECT_EQ(utf8Unplaced, 0u) << "UTF-8 cases whose children the parser did not place";
+  std::printf("positions: %zu cases parse, %zu of them agree, %zu children placed; the parser placed the children of "
+              "%zu cases, and not of %zu UTF-8 cases with children\n",
+              parsed, agree, children, placedByParser, utf8Unplaced);
 }
 
 }  // namespace

@@ -55,7 +55,36 @@ TEST(Locate, FindsEachChildWhereItStarts) {
   for (const Placed& c : table) {
     const std::vector<TextPosition> found = tarq::locateChildren(c.text, childrenOf(c.text));
     EXPECT_EQ(found, c.positions) << c.name;
+    // The parser's own places, taken while it reads the text, are the same.
+    tarq::XmlDocument document;
+    document.loadFromBytes(c.text);
+    EXPECT_EQ(tarq::positionsAt(c.text, document.takeChildStarts()), c.positions) << c.name << ", as parsed";
   }
+}
+
+// The parser's places are byte offsets of the text it read: a text it decodes from another
+// encoding gives none (the editor's UTF-8 text is read again for them), and they are handed
+// over once.
+TEST(Locate, TakesTheParsersPlacesOnlyFromUtf8Text) {
+  tarq::XmlDocument document;
+  document.loadFromBytes("<?xml version='1.0' encoding='ISO-8859-1'?><L>\xE9<C103/></L>");
+  EXPECT_TRUE(document.takeChildStarts().empty());
+  document.loadFromBytes("<L>x<C103/></L>");
+  EXPECT_EQ(document.takeChildStarts(), (std::vector<std::uint32_t>{3, 4}));
+  EXPECT_TRUE(document.takeChildStarts().empty());
+  EXPECT_THROW(document.loadFromBytes("<L><C103></L>"), tarq::XmlParseError);
+  EXPECT_TRUE(document.takeChildStarts().empty());
+}
+
+TEST(Locate, StartOfTextSkipsWhiteSpaceAndReferencesToIt) {
+  const struct {
+    std::string text;
+    std::size_t from, start;
+  } table[] = {
+      {"  x", 0, 2},     {"\r\n&#32;&#x9;x", 0, 12}, {"&#33;", 0, 0}, {"&#32", 0, 0},
+      {"&amp;", 0, 0},   {" &#10;", 0, 6},           {"ab", 1, 1},     {"", 0, 0},
+  };
+  for (const auto& c : table) EXPECT_EQ(tarq::startOfText(c.text, c.from), c.start) << c.text;
 }
 
 // A count other than the parser's gives no positions rather than wrong ones.
