@@ -140,10 +140,13 @@ EOF
 #include "/usr/include/wine/wine/windows/pktdef.h"
 EOF
   fi
-  # Without direct2d, Qt Gui leaves out its DirectWrite font engine, but the Windows print
-  # engine still calls it whenever directwrite is on, and PrintSupport fails to link.
+  # Without direct2d, Qt Gui leaves out its DirectWrite font engine and font database, but
+  # the Windows print engine and platform plugin still use them whenever directwrite is on,
+  # and fail to link: they are told to go without too.
   sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
     "$src/src/printsupport/platform/windows/qprintengine_win.cpp"
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    "$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
   mkdir -p "$b"
   (cd "$b" && "$src/configure" -prefix "$sdk" -qt-host-path /usr \
     -xplatform win32-g++ -device-option CROSS_COMPILE=$triple- \

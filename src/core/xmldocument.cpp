@@ -117,11 +117,92 @@ class ChildPlaces {
   std::vector<std::uint32_t> starts_;
 };
 
+// The names of the elements one parser context has read, each as written (prefix, colon and
+// local name), kept from one record to the next while the context lives: a record's first
+// element of a name then costs a lookup, not a new string and two map entries. An element's
+// names come from the context's dictionary, so one pair of pointers is one name (each hit is
+// checked against its text all the same). Other names (an instruction's target, an entity
+// reference's) are looked up by their text. Each record numbers its names 0, 1, 2... in the
+// order it meets them (`local`), as its own content keeps them.
+class NameCache {
+ public:
+  static constexpr std::uint32_t kText = 0, kComment = 1, kCData = 2;  // the nodes' own names
+
+  NameCache() {
+    for (const char* name : {"#text", "#comment", "#cdata-section"}) ofText(name);
+  }
+
+  std::uint32_t ofElement(const xmlChar* prefix, const xmlChar* localName) {
+    const std::pair<const void*, const void*> key(prefix, localName);
+    // The text is compared too, which costs little: a pointer is then one name even where a
+    // parser release would free its dictionary's strings while the context lives.
+    if (auto it = byPointer_.find(key); it != byPointer_.end() && spells(names_[it->second], prefix, localName))
+      return it->second;
+    std::string name;
+    if (prefix) name.append(reinterpret_cast<const char*>(prefix)).push_back(':');
+    name.append(reinterpret_cast<const char*>(localName));
+    return byPointer_[key] = ofText(name);
+  }
+  std::uint32_t ofText(std::string_view name) {
+    auto [it, added] = byText_.try_emplace(std::string(name), static_cast<std::uint32_t>(names_.size()));
+    if (added) {
+      names_.emplace_back(name);
+      local_.push_back(kNone);
+    }
+    return it->second;
+  }
+
+  // A new record numbers its names from 0 again.
+  void startRecord() {
+    for (const std::uint32_t name : met_) local_[name] = kNone;
+    met_.clear();
+  }
+  // The record's number for a name, and whether the record meets it for the first time.
+  std::pair<std::uint32_t, bool> local(std::uint32_t name) {
+    std::uint32_t& id = local_[name];
+    if (id != kNone) return {id, false};
+    id = static_cast<std::uint32_t>(met_.size());
+    met_.push_back(name);
+    return {id, true};
+  }
+  const std::string& text(std::uint32_t name) const { return names_[name]; }
+
+ private:
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+  static bool spells(const std::string& name, const xmlChar* prefix, const xmlChar* localName) {
+    std::size_t at = 0;
+    if (prefix) {
+      const std::size_t n = std::strlen(reinterpret_cast<const char*>(prefix));
+      if (name.compare(0, n, reinterpret_cast<const char*>(prefix)) != 0 || name.size() <= n || name[n] != ':')
+        return false;
+      at = n + 1;
+    }
+    return std::strcmp(name.c_str() + at, reinterpret_cast<const char*>(localName)) == 0;
+  }
+  struct PointerPairHash {
+    std::size_t operator()(const std::pair<const void*, const void*>& p) const {
+      return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+    }
+  };
+
+  std::unordered_map<std::pair<const void*, const void*>, std::uint32_t, PointerPairHash> byPointer_;
+  std::unordered_map<std::string, std::uint32_t> byText_;
+  std::vector<std::string> names_;
+  std::vector<std::uint32_t> local_;  // by name: the record's number for it, or kNone
+  std::vector<std::uint32_t> met_;    // the names the record has met, in order
+};
+
 // Builds an XmlContent in one pass over the parser's events: only the document element
 // and its children are kept; deeper content only decides what an element's value is.
 class XmlContentBuilder {
  public:
   XmlContentBuilder(XmlContent& out, ChildPlaces& places) : out_(out), places_(places) {}
+
+  // The names of the context that reads this record.
+  void useNames(NameCache& names) {
+    names_ = &names;
+    names_->startRecord();
+  }
 
   // Room for what a text of this many bytes is likely to hold, so that a large record does not
   // copy its children and texts each time they outgrow their storage (and hold both copies
@@ -135,18 +216,16 @@ class XmlContentBuilder {
     // A record has some tens of names: room for them at once rather than grown step by step.
     constexpr std::size_t kNames = 64;
     out_.names_.reserve(kNames);
-    byPointer_.reserve(kNames);
-    byText_.reserve(kNames);
   }
 
   void startElement(const xmlChar* prefix, const xmlChar* localName) {
     if (depth_ == 0) {
-      out_.rootName_ = qualifiedName(prefix, localName);
+      out_.rootName_ = names_->text(names_->ofElement(prefix, localName));
       places_.contentStarts();
     } else if (depth_ == 1) {
       flushText();
       places_.markup();
-      Child& child = addChild(NodeKind::Element, intern(prefix, localName));
+      Child& child = addChild(NodeKind::Element, intern(names_->ofElement(prefix, localName)));
       child.content = ElementContent::Nothing;
       contentNodes_ = 0;
     } else if (depth_ == 2) {
@@ -196,30 +275,11 @@ class XmlContentBuilder {
     return true;
   }
 
-  // The tag as written: prefix, colon and local name.
-  static std::string qualifiedName(const xmlChar* prefix, const xmlChar* localName) {
-    std::string name;
-    if (prefix) name.append(reinterpret_cast<const char*>(prefix)).push_back(':');
-    return name.append(reinterpret_cast<const char*>(localName));
-  }
-
-  struct PointerPairHash {
-    std::size_t operator()(const std::pair<const void*, const void*>& p) const {
-      return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
-    }
-  };
-
-  std::uint32_t intern(const xmlChar* prefix, const xmlChar* localName) {
-    // Parser names come from its dictionary, so one pair of pointers is one name.
-    const std::pair<const void*, const void*> key(prefix, localName);
-    if (auto it = byPointer_.find(key); it != byPointer_.end()) return it->second;
-    return byPointer_[key] = intern(qualifiedName(prefix, localName));
-  }
-
-  std::uint32_t intern(std::string_view name) {
-    auto [it, added] = byText_.try_emplace(std::string(name), static_cast<std::uint32_t>(out_.names_.size()));
-    if (added) out_.names_.emplace_back(name);
-    return it->second;
+  // The record's own number for a name of the context's, its text kept the first time.
+  std::uint32_t intern(std::uint32_t name) {
+    const auto [id, first] = names_->local(name);
+    if (first) out_.names_.push_back(names_->text(name));
+    return id;
   }
 
   Child& addChild(NodeKind kind, std::uint32_t name) {
@@ -261,7 +321,7 @@ class XmlContentBuilder {
     }
     if (depth_ == 1) {
       places_.text();
-      Child& child = addChild(NodeKind::Text, intern(std::string_view("#text")));
+      Child& child = addChild(NodeKind::Text, intern(NameCache::kText));
       setText(child, textStart_);
     } else {
       contentNode(NodeKind::Text, textStart_);
@@ -281,7 +341,9 @@ class XmlContentBuilder {
         places_.markup();
       }
       places_.ended();
-      const std::uint32_t id = intern(name);
+      const std::uint32_t id = intern(kind == NodeKind::Comment ? NameCache::kComment
+                                      : kind == NodeKind::CData ? NameCache::kCData
+                                                                : names_->ofText(name));
       Child& child = addChild(kind, id);
       out_.text_.append(reinterpret_cast<const char*>(text), n);
       setText(child, child.textOffset);
@@ -299,8 +361,7 @@ class XmlContentBuilder {
   bool inText_ = false;
   bool blankSoFar_ = true;
   std::size_t textStart_ = 0;
-  std::unordered_map<std::pair<const void*, const void*>, std::uint32_t, PointerPairHash> byPointer_;
-  std::unordered_map<std::string, std::uint32_t> byText_;
+  NameCache* names_ = nullptr;
 };
 
 
@@ -323,10 +384,11 @@ struct ContextFree {
 };
 using ContextHolder = std::unique_ptr<xmlParserCtxt, ContextFree>;
 
-// A parser context and the bytes of text it has read.
+// A parser context, the bytes of text it has read and the names it has met.
 struct Context {
   ContextHolder holder;
   std::size_t read = 0;
+  std::unique_ptr<NameCache> names;  // made with the context: its names' pointers are the context's
 };
 
 // The parser context of the last parse on this thread, kept for the next one: making and
@@ -637,10 +699,12 @@ std::shared_ptr<const XmlContent> Parse::run() {
                                                XML_CHAR_ENCODING_NONE));
     if (!context.holder) throw std::bad_alloc();
     context.read = bytes_.size();
+    context.names = std::make_unique<NameCache>();
   }
   ctxt_ = context.holder.get();
   ctxt_->_private = this;
   places_.readBy(ctxt_);
+  builder_.useNames(*context.names);
   useOwnWindows1252Decoder(ctxt_);
   builder_.reserveFor(bytes_.size());
   {
