@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,6 +130,37 @@ TEST(XmlDocument, ChildrenOfEveryKindInOrderWithTheirNames) {
     EXPECT_EQ(content->kind(i), expected[i].kind) << i;
     EXPECT_EQ(content->name(i), expected[i].name) << i;
     EXPECT_EQ(shown(*content, i), expected[i].value) << i;
+  }
+}
+
+// Records parsed one after another on a thread share the parser's names; each record still
+// numbers its own names in the order it meets them, and one prefix or name spelt alike in
+// another place (an instruction's target, an element) is the same name.
+TEST(XmlDocument, EachRecordNumbersItsOwnNamesInOrder) {
+  tarq::XmlDocument document;
+  struct Record {
+    std::string text;
+    std::string root;
+    std::vector<std::string> names;  // each child's
+    std::vector<std::uint32_t> ids;
+  } records[] = {
+      {"<L><B/><A/><B/></L>", "L", {"B", "A", "B"}, {0, 1, 0}},
+      {"<M xmlns:p='u'><A/><p:B/><B/>t<?A x?><p:B/></M>", "M", {"A", "p:B", "B", "#text", "A", "p:B"}, {0, 1, 2, 3, 0, 1}},
+      {"<p:L xmlns:p='v'><L/><p:L/></p:L>", "p:L", {"L", "p:L"}, {0, 1}},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Record& r : records) {
+      document.loadFromBytes(r.text);
+      const auto content = document.content();
+      EXPECT_EQ(content->rootName(), r.root) << r.text;
+      ASSERT_EQ(content->childCount(), r.names.size()) << r.text;
+      EXPECT_EQ(content->nameCount(), *std::max_element(r.ids.begin(), r.ids.end()) + 1) << r.text;
+      for (std::size_t i = 0; i < r.names.size(); ++i) {
+        EXPECT_EQ(content->name(i), r.names[i]) << r.text << " child " << i;
+        EXPECT_EQ(content->nameId(i), r.ids[i]) << r.text << " child " << i;
+        EXPECT_EQ(content->nameOfId(r.ids[i]), r.names[i]) << r.text << " child " << i;
+      }
+    }
   }
 }
 
