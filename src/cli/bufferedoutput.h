@@ -1,6 +1,8 @@
 #pragma once
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -28,6 +30,12 @@ class BufferedOutput {
     if (bytes.size() > kCapacity - used_) return writeBeyond(bytes);
     std::memcpy(buffer_ + used_, bytes.data(), bytes.size());  // the usual case, inline
     used_ += bytes.size();
+  }
+
+  // A number in decimal digits, made in place.
+  void writeNumber(std::uint64_t value) {
+    char* at = room(20);
+    advance(static_cast<std::size_t>(std::to_chars(at, at + 20, value).ptr - at));
   }
 
   // Room for `n` bytes (at most kCapacity) to be written in place, then committed with

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "cli/textreport.h"
@@ -10,20 +11,27 @@
 namespace tarq::cli {
 namespace {
 
-// FILE, then :LINE and :COLUMN where each is known.
-void writePlace(BufferedOutput& out, std::string_view file, std::uint32_t line, std::uint32_t column) {
-  writeEscaped(out, file);
+// FILE, then :LINE and :COLUMN where each is known. A file's name that needs no escape (as
+// most do) is written as it is, without a second look at each of its bytes.
+void writePlace(BufferedOutput& out, std::string_view file, bool plain, std::uint32_t line, std::uint32_t column) {
+  if (plain) {
+    out.write(file);
+  } else {
+    writeEscaped(out, file);
+  }
   if (line == 0) return;
   out.Put(':');
-  out.write(std::to_string(line));
+  out.writeNumber(line);
   if (column == 0) return;
   out.Put(':');
-  out.write(std::to_string(column));
+  out.writeNumber(column);
 }
 
 }  // namespace
 
 void foldLineBreaks(std::string& text) {
+  // Most texts hold no line break: two quick scans tell.
+  if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size())) return;
   std::size_t kept = 0;
   bool inBreak = false;
   for (const char c : text) {
@@ -37,8 +45,9 @@ void foldLineBreaks(std::string& text) {
 
 bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord& result) {
   std::string text;  // one buffer for every line's text
+  const bool plain = !needsEscaping(file);
   if (const auto& failure = result.failure) {
-    writePlace(out, file, std::uint32_t(std::max(failure->line, 0)), std::uint32_t(std::max(failure->column, 0)));
+    writePlace(out, file, plain, std::uint32_t(std::max(failure->line, 0)), std::uint32_t(std::max(failure->column, 0)));
     out.write(": error: ");
     text = failure->reason;
     foldLineBreaks(text);
@@ -49,7 +58,7 @@ bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord&
   const LabelTree& tree = result.tree;
   for (const Finding& finding : tree.findings()) {
     const TextPosition at = tree.position(finding.field);
-    writePlace(out, file, at.line, at.column);
+    writePlace(out, file, plain, at.line, at.column);
     out.write(": warning: ");
     text.clear();
     appendFindingText(text, tree, finding);

@@ -39,7 +39,7 @@ void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& t
     out.Put(',');
     writeCell(out, tree.valueCaption(i));
     out.Put(',');
-    if (const TextPosition at = tree.position(i); at.line > 0) out.write(std::to_string(at.line));
+    if (const TextPosition at = tree.position(i); at.line > 0) out.writeNumber(at.line);
     out.Put(',');
     writeCell(out, fieldFindingsText(tree, i, "; "));
     out.write("\r\n");
@@ -49,7 +49,7 @@ void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& t
 void writeCsvFailure(BufferedOutput& out, std::string_view file, const Failure& failure) {
   writeCell(out, file);
   out.write(",,,,");
-  if (failure.line > 0) out.write(std::to_string(failure.line));
+  if (failure.line > 0) out.writeNumber(std::uint64_t(failure.line));
   out.Put(',');
   std::string findings = "error: " + failure.reason;
   foldLineBreaks(findings);

@@ -96,11 +96,6 @@ struct StringOut {
 // The decimal digits of a value at `at`; returns their end.
 char* digitsAt(char* at, std::uint64_t value) { return std::to_chars(at, at + 20, value).ptr; }
 
-void writeNumber(BufferedOutput& out, std::uint64_t value) {
-  char* at = out.room(20);
-  out.advance(static_cast<std::size_t>(digitsAt(at, value) - at));
-}
-
 // "line":L,"column":C, after a comma unless it is an object's first member; made in place.
 void writePosition(BufferedOutput& out, TextPosition position, bool afterAMember = true) {
   constexpr std::string_view kLine = R"(,"line":)", kColumn = R"(,"column":)";
@@ -151,7 +146,7 @@ void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
     out_.Put('}');
   }
   out_.write(R"(],"count":)");
-  writeNumber(out_, tree.count());
+  out_.writeNumber(tree.count());
   out_.write(R"(,"findings":[)");
   std::string text;
   for (std::size_t k = 0; k < tree.findings().size(); ++k) {

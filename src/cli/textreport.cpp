@@ -1,5 +1,7 @@
 #include "cli/textreport.h"
 
+#include <algorithm>
+
 #include <array>
 #include <string>
 
@@ -52,6 +54,10 @@ void writeEscaped(BufferedOutput& out, std::string_view text) {
   out.write(text.substr(runStart));
 }
 
+bool needsEscaping(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; });
+}
+
 void writeTextTree(BufferedOutput& out, const LabelTree& tree) {
   writeEscaped(out, tree.rootCaption());
   out.Put('\n');
@@ -64,7 +70,7 @@ void writeTextTree(BufferedOutput& out, const LabelTree& tree) {
     writeEscaped(out, tree.valueCaption(i));
     out.Put('\n');
   }
-  out.write(std::to_string(tree.count()));
+  out.writeNumber(tree.count());
   out.write(" elements\n");
 }
 

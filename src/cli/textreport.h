@@ -11,6 +11,8 @@ namespace tarq::cli {
 // as \r, \n and \t, any other byte below 0x20 and 0x7F as \xNN (upper-case hex digits), and
 // the backslash itself as \\ so every escape reads back one way. Other bytes pass unchanged.
 void writeEscaped(BufferedOutput& out, std::string_view text);
+// Whether writeEscaped would change the text.
+bool needsEscaping(std::string_view text);
 
 // The tree as indented lines: the root, each field ("<name> - <description>") two spaces in,
 // its value four spaces in, then "<count> elements".
