@@ -58,6 +58,14 @@ wine_prefix() {
   WINEPREFIX=$prefix wineserver -w
   touch "$prefix/.tarq-ready"
 }
+# A server that stays up for the whole run, and Wine's own services started once with no
+# output of ours: a service started by a test's first process would keep that test's output
+# pipe open, and ctest would wait on it until the test timed out.
+start_server() {
+  WINEPREFIX=$1 wineserver -p
+  WINEPREFIX=$1 wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+  servers+=("$1")
+}
 servers=()
 stop_servers() {
   local p
@@ -68,8 +76,7 @@ trap stop_servers EXIT
 export WINEPREFIX=$build/wine-test
 mkdir -p "$build"
 wine_prefix "$WINEPREFIX"
-WINEPREFIX=$WINEPREFIX wineserver -p
-servers+=("$WINEPREFIX")
+start_server "$WINEPREFIX"
 
 # 2. The cross build and the tests.
 say "building into $build"
@@ -104,8 +111,7 @@ say "installing silently into a fresh Wine prefix"
 export WINEPREFIX=$build/wine-install
 rm -f "$WINEPREFIX/.tarq-ready"
 wine_prefix "$WINEPREFIX"
-WINEPREFIX=$WINEPREFIX wineserver -p
-servers+=("$WINEPREFIX")
+start_server "$WINEPREFIX"
 # The installed programs run as a user's would: no SDK folders, no offscreen fonts.
 unset WINEPATH WINEQT_QPA_FONTDIR
 # NSIS takes /D= last and unquoted, so the folder's name has no space.

@@ -1,6 +1,7 @@
 #include "core/fielddictionary.h"
 
 #include <array>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -191,13 +192,21 @@ std::string_view findLikelyCode(std::string_view code) {
 
 std::string_view likelyCode(std::string_view code) {
   // A batch of records asks about the same few unknown codes again and again; comparing one
-  // with every code costs some thousand steps. The answers are kept, per thread and for a
-  // bounded number of codes.
-  thread_local std::unordered_map<std::string, std::string_view> answers;
-  const std::string key(code);
-  if (const auto it = answers.find(key); it != answers.end()) return it->second;
+  // with every code costs some thousand steps. The answers are kept for a bounded number of
+  // codes, for every thread in one table. (Not a table a thread: a thread's objects with
+  // destructors are freed before those destructors run when a thread ends under mingw-w64.)
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::string_view> answers;
+  std::string key(code);
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto it = answers.find(key); it != answers.end()) return it->second;
+  }
+  const std::string_view answer = findLikelyCode(code);  // an entry of the dictionary's table
+  const std::lock_guard<std::mutex> lock(mutex);
   if (answers.size() >= 4096) answers.clear();
-  return answers.emplace(key, findLikelyCode(code)).first->second;
+  answers.emplace(std::move(key), answer);
+  return answer;
 }
 
 }  // namespace tarq

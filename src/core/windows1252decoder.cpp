@@ -6,6 +6,10 @@
 #include <libxml/xmlversion.h>
 
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "rawtext/encoding.h"
 #include "rawtext/unicode.h"
@@ -52,25 +56,34 @@ xmlCharEncError windows1252Convert(void*, unsigned char* out, int* outlen, const
 }
 
 xmlParserErrors openConverter(void*, const char* name, xmlCharEncFlags flags, xmlCharEncodingHandler** out) noexcept {
-  if (name != nullptr && (flags & XML_ENC_OUTPUT) == 0 &&
-      rawtext::encodingOfName(name) == rawtext::Encoding::SingleByte)
+  const auto encoding = name != nullptr ? rawtext::encodingOfName(name) : std::nullopt;
+  if (encoding == rawtext::Encoding::SingleByte && (flags & XML_ENC_OUTPUT) == 0)
     return xmlCharEncNewCustomHandler(name, windows1252Convert, nullptr, nullptr, nullptr, nullptr, out);
+  if (encoding == rawtext::Encoding::Latin1) name = "ISO-8859-1";
+  if (encoding == rawtext::Encoding::Ascii) name = "US-ASCII";
   return static_cast<xmlParserErrors>(xmlCreateCharEncodingHandler(name, flags, nullptr, nullptr, out));
 }
 
 }  // namespace
 
-void useOwnWindows1252Decoder(_xmlParserCtxt* ctxt) { xmlCtxtSetCharEncConvImpl(ctxt, openConverter, nullptr); }
+void useOwnDecoders(_xmlParserCtxt* ctxt) { xmlCtxtSetCharEncConvImpl(ctxt, openConverter, nullptr); }
 
 #else
 
-// Older releases look a name up among registered handlers before the system's converter.
-// The names are those rawtext::encodingOfName takes for windows-1252.
-void useOwnWindows1252Decoder(_xmlParserCtxt*) {
+// Older releases look a name up among registered aliases and handlers before the system's
+// converter. The names are those rawtext::encodingOfName takes.
+void useOwnDecoders(_xmlParserCtxt*) {
   static std::once_flag registered;
   std::call_once(registered, [] {
-    for (const char* name : {"windows-1252", "CP1252", "MS-ANSI"})
-      xmlNewCharEncodingHandler(name, windows1252ToUtf8, nullptr);
+    for (const std::string_view name : rawtext::namesOf(rawtext::Encoding::SingleByte))
+      xmlNewCharEncodingHandler(std::string(name).c_str(), windows1252ToUtf8, nullptr);
+    for (const auto& [encoding, own] : {std::pair{rawtext::Encoding::Latin1, "ISO-8859-1"},
+                                        std::pair{rawtext::Encoding::Ascii, "US-ASCII"}}) {
+      for (const std::string_view name : rawtext::namesOf(encoding))
+        if (xmlStrcasecmp(reinterpret_cast<const xmlChar*>(std::string(name).c_str()),
+                          reinterpret_cast<const xmlChar*>(own)) != 0)
+          xmlAddEncodingAlias(own, std::string(name).c_str());
+    }
   });
 }
 

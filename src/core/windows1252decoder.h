@@ -4,10 +4,12 @@ struct _xmlParserCtxt;
 
 namespace tarq {
 
-// Makes the parser decode a text declaring windows-1252 (or CP1252, MS-ANSI) with the
-// program's own table instead of the system's converter, so that every system reads it
-// alike: Windows has no iconv. Any other encoding is looked up as libxml2 would.
-void useOwnWindows1252Decoder(_xmlParserCtxt* ctxt);
+// Makes the parser read every encoding name the editor reads alike on every system, though
+// Windows has no iconv: windows-1252 (or CP1252, MS-ANSI) with the program's own table
+// instead of the system's converter, and each alias of ISO-8859-1 and US-ASCII (latin1, l1,
+// ISO_8859-1, ANSI_X3.4-1968...) with libxml2's own decoder of that encoding. Any other
+// encoding is looked up as libxml2 would.
+void useOwnDecoders(_xmlParserCtxt* ctxt);
 
 // Whether the program's decoder reads a text declaring this name: not from libxml2 2.15
 // on for the names its own windows-1252 decoder takes (windows-1252, cp1252), which comes

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <unordered_map>
 
 #include "core/entityexpansion.h"
@@ -391,31 +392,40 @@ struct Context {
   std::unique_ptr<NameCache> names;  // made with the context: its names' pointers are the context's
 };
 
-// The parser context of the last parse on this thread, kept for the next one: making and
-// freeing a context (and its dictionary) costs more than parsing a small record. It is kept
-// only after a parse that read a well-formed text, which leaves no element, namespace or
-// input behind; xmlCtxtReset clears the rest. Names stay in its dictionary, which the parser
-// limits to 10,000,000 bytes; a context reads at most kMostRead bytes of text in all, whose
-// names take no more than that, so every text meets the limit where a new context would.
+// The parser context of the last parse, kept for the next one: making and freeing a context
+// (and its dictionary) costs more than parsing a small record. It is kept only after a parse
+// that read a well-formed text, which leaves no element, namespace or input behind;
+// xmlCtxtReset clears the rest. Names stay in its dictionary, which the parser limits to
+// 10,000,000 bytes; a context reads at most kMostRead bytes of text in all, whose names take
+// no more than that, so every text meets the limit where a new context would. One context is
+// kept for the whole program, taken by one parse at a time: a parse that finds it taken makes
+// its own. (Not one a thread: a thread's objects with destructors are freed before those
+// destructors run when a thread ends under mingw-w64.)
 class ReusedContext {
  public:
   static constexpr std::size_t kMostRead = std::size_t(4) << 20;
 
   // The kept context if it may read `bytes` more, else none.
   Context take(std::size_t bytes) {
-    Context kept = std::move(kept_);
-    kept_ = Context();
+    Context kept;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      kept = std::exchange(kept_, Context());
+    }
     if (kept.holder && kept.read + bytes <= kMostRead) return kept;
     return Context();
   }
   void keep(Context context) {
-    if (context.read < kMostRead) kept_ = std::move(context);
+    if (context.read >= kMostRead) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::swap(kept_, context);  // the context kept before, if any, is freed outside the lock
   }
 
  private:
+  std::mutex mutex_;
   Context kept_;
 };
-thread_local ReusedContext reusedContext;
+ReusedContext reusedContext;
 
 // One parse: the parser context, its event handlers and the first error it reported. Event
 // handlers never let an exception reach libxml2's C frames: the first one is kept, the
@@ -705,7 +715,7 @@ std::shared_ptr<const XmlContent> Parse::run() {
   ctxt_->_private = this;
   places_.readBy(ctxt_);
   builder_.useNames(*context.names);
-  useOwnWindows1252Decoder(ctxt_);
+  useOwnDecoders(ctxt_);
   builder_.reserveFor(bytes_.size());
   {
     // The generic channel is this thread's: set for the parse, then back to libxml2's own.

@@ -1,6 +1,7 @@
 #include "rawtext/encoding.h"
 
 #include <array>
+#include <vector>
 
 namespace tarq::rawtext {
 namespace {
@@ -61,52 +62,65 @@ CodecFamily codecFamilyOf(Encoding encoding) {
   return CodecFamily::Utf8;
 }
 
+namespace {
+
+struct Alias {
+  std::string_view name;
+  Encoding encoding;
+};
+// The parser's own names and the aliases of the system converter it falls back on.
+constexpr std::array kAliases = {
+    Alias{"UTF-8", Encoding::Utf8},
+    Alias{"UTF8", Encoding::Utf8},
+    Alias{"UTF-16", Encoding::Utf16BE},
+    Alias{"UTF16", Encoding::Utf16BE},
+    Alias{"UTF-16LE", Encoding::Utf16LE},
+    Alias{"UTF-16BE", Encoding::Utf16BE},
+    Alias{"ISO-8859-1", Encoding::Latin1},
+    Alias{"ISO_8859-1", Encoding::Latin1},
+    Alias{"ISO8859-1", Encoding::Latin1},
+    Alias{"ISO88591", Encoding::Latin1},
+    Alias{"ISO_8859-1:1987", Encoding::Latin1},
+    Alias{"ISO-LATIN-1", Encoding::Latin1},
+    Alias{"ISO-IR-100", Encoding::Latin1},
+    Alias{"LATIN1", Encoding::Latin1},
+    Alias{"LATIN-1", Encoding::Latin1},
+    Alias{"L1", Encoding::Latin1},
+    Alias{"IBM819", Encoding::Latin1},
+    Alias{"CP819", Encoding::Latin1},
+    Alias{"CSISOLATIN1", Encoding::Latin1},
+    Alias{"WINDOWS-1252", Encoding::SingleByte},
+    Alias{"CP1252", Encoding::SingleByte},
+    Alias{"MS-ANSI", Encoding::SingleByte},
+    Alias{"ASCII", Encoding::Ascii},
+    Alias{"US-ASCII", Encoding::Ascii},
+    Alias{"ANSI_X3.4-1968", Encoding::Ascii},
+    Alias{"ANSI_X3.4-1986", Encoding::Ascii},
+    Alias{"ISO646-US", Encoding::Ascii},
+    Alias{"ISO_646.IRV:1991", Encoding::Ascii},
+    Alias{"ISO-IR-6", Encoding::Ascii},
+    Alias{"US", Encoding::Ascii},
+    Alias{"IBM367", Encoding::Ascii},
+    Alias{"CP367", Encoding::Ascii},
+    Alias{"CSASCII", Encoding::Ascii},
+};
+
+}  // namespace
+
 std::optional<Encoding> encodingOfName(std::string_view name) {
-  struct Alias {
-    std::string_view name;
-    Encoding encoding;
-  };
-  // The parser's own names and the aliases of the system converter it falls back on.
-  static constexpr std::array kAliases = {
-      Alias{"UTF-8", Encoding::Utf8},
-      Alias{"UTF8", Encoding::Utf8},
-      Alias{"UTF-16", Encoding::Utf16BE},
-      Alias{"UTF16", Encoding::Utf16BE},
-      Alias{"UTF-16LE", Encoding::Utf16LE},
-      Alias{"UTF-16BE", Encoding::Utf16BE},
-      Alias{"ISO-8859-1", Encoding::Latin1},
-      Alias{"ISO_8859-1", Encoding::Latin1},
-      Alias{"ISO8859-1", Encoding::Latin1},
-      Alias{"ISO88591", Encoding::Latin1},
-      Alias{"ISO_8859-1:1987", Encoding::Latin1},
-      Alias{"ISO-LATIN-1", Encoding::Latin1},
-      Alias{"ISO-IR-100", Encoding::Latin1},
-      Alias{"LATIN1", Encoding::Latin1},
-      Alias{"LATIN-1", Encoding::Latin1},
-      Alias{"L1", Encoding::Latin1},
-      Alias{"IBM819", Encoding::Latin1},
-      Alias{"CP819", Encoding::Latin1},
-      Alias{"CSISOLATIN1", Encoding::Latin1},
-      Alias{"WINDOWS-1252", Encoding::SingleByte},
-      Alias{"CP1252", Encoding::SingleByte},
-      Alias{"MS-ANSI", Encoding::SingleByte},
-      Alias{"ASCII", Encoding::Ascii},
-      Alias{"US-ASCII", Encoding::Ascii},
-      Alias{"ANSI_X3.4-1968", Encoding::Ascii},
-      Alias{"ANSI_X3.4-1986", Encoding::Ascii},
-      Alias{"ISO646-US", Encoding::Ascii},
-      Alias{"ISO_646.IRV:1991", Encoding::Ascii},
-      Alias{"ISO-IR-6", Encoding::Ascii},
-      Alias{"US", Encoding::Ascii},
-      Alias{"IBM367", Encoding::Ascii},
-      Alias{"CP367", Encoding::Ascii},
-      Alias{"CSASCII", Encoding::Ascii},
-  };
   if (name.empty()) return std::nullopt;
   for (const Alias& alias : kAliases) {
     if (sameName(name, alias.name)) return alias.encoding;
   }
   return Encoding::Other;
+}
+
+std::vector<std::string_view> namesOf(Encoding encoding) {
+  std::vector<std::string_view> names;
+  for (const Alias& alias : kAliases) {
+    if (alias.encoding == encoding) names.push_back(alias.name);
+  }
+  return names;
 }
 
 std::optional<ByteOrderMark> byteOrderMarkOf(std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tarq::rawtext {
 
@@ -31,6 +32,9 @@ CodecFamily codecFamilyOf(Encoding encoding);
 // for Utf16BE, the order a text without a byte order mark is in; windows-1252 (CP1252) for
 // SingleByte; a name the program does not know for Other.
 std::optional<Encoding> encodingOfName(std::string_view name);
+
+// Every name encodingOfName takes for the encoding, as its table spells them.
+std::vector<std::string_view> namesOf(Encoding encoding);
 
 // A UTF-8 or UTF-16 byte order mark at the start of the bytes.
 struct ByteOrderMark {

@@ -563,12 +563,14 @@ TEST_F(LabelDump, CheckExitStatusOverSeveralFiles) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.files.join(' ').toStdString();
     EXPECT_EQ(r.out, c.out) << c.files.join(' ').toStdString();
   }
+#ifndef _WIN32  // a Windows file name holds no line break, tab or backslash
   // A file name is escaped as in the text form, so that each finding stays on one line.
   makeFile("two\nlines.xml", "<Label><C312>v</C312></Label>");
   makeFile("bad\\\tname.xml", "<Label>");
   EXPECT_EQ(run({"--check", "two\nlines.xml", "bad\\\tname.xml"}).out,
             "two\\nlines.xml:1:8: warning: C312 must be blank but holds \"v\" [must-be-blank]\n"
             "bad\\\\\\tname.xml:1: error: The element Label is not closed before the end of the text\n");
+#endif
   // A usage error is still one.
   EXPECT_EQ(run({"--check", "--json", "clean.xml"}).exitCode, 2);
   EXPECT_EQ(run({"--check"}).exitCode, 2);

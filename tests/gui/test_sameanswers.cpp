@@ -35,19 +35,28 @@ std::vector<std::string> recordFiles() {
   return files;
 }
 
-// What the batch command prints for each file, in order, from one run.
+// What the batch command prints for each file, in order, from a run for each hundred files
+// (a Windows command line holds at most 32,767 characters). A line that is not a record is
+// reported with what it says.
 std::vector<JsonRecord> dumped(const std::vector<std::string>& files) {
-  tarq::dumptest::Launch launch{TARQ_LABEL_DUMP, {"--json", "--"}};
-  for (const std::string& file : files) launch.arguments << QString::fromStdString(file);
-  const tarq::dumptest::Outcome outcome = tarq::dumptest::runProgram(launch);
+  constexpr std::size_t kFilesPerRun = 100;
   std::vector<JsonRecord> records;
-  std::size_t start = 0;
-  while (start < outcome.out.size()) {
-    const std::size_t end = outcome.out.find('\n', start);
-    rapidjson::Document document;
-    if (!tarq::dumptest::parseJsonObject(std::string_view(outcome.out).substr(start, end - start), document)) break;
-    if (auto record = tarq::dumptest::recordOf(document)) records.push_back(*record);
-    start = end == std::string::npos ? end : end + 1;
+  for (std::size_t first = 0; first < files.size(); first += kFilesPerRun) {
+    tarq::dumptest::Launch launch{TARQ_LABEL_DUMP, {"--json", "--"}};
+    for (std::size_t i = first; i < std::min(files.size(), first + kFilesPerRun); ++i)
+      launch.arguments << QString::fromStdString(files[i]);
+    const tarq::dumptest::Outcome outcome = tarq::dumptest::runProgram(launch);
+    for (std::size_t start = 0; start < outcome.out.size();) {
+      const std::size_t end = outcome.out.find('\n', start);
+      const std::string_view line = std::string_view(outcome.out).substr(start, end - start);
+      rapidjson::Document document;
+      if (!tarq::dumptest::parseJsonObject(line, document)) {
+        qWarning("not a record after %zu: %.200s", records.size(), std::string(line).c_str());
+        return records;
+      }
+      if (auto record = tarq::dumptest::recordOf(document)) records.push_back(*record);
+      start = end == std::string::npos ? end : end + 1;
+    }
   }
   return records;
 }
