@@ -17,16 +17,35 @@ foreach(plugin IN LISTS tarq_plugins)
   list(APPEND installed "${bin}/${folder}/${name}")
 endforeach()
 
+# The resolver looks a DLL up by its name in lower case, as Windows compares names; on this
+# file system Qt6Core.dll is not qt6core.dll. It looks in a folder of links by lower-case
+# names to the SDK's DLLs, and each DLL it finds is installed under its own name.
+file(REMOVE_RECURSE "${tarq_link_dir}")
+file(MAKE_DIRECTORY "${tarq_link_dir}")
+foreach(dir IN LISTS tarq_runtime_dirs)
+  file(GLOB dlls "${dir}/*.dll")
+  foreach(dll IN LISTS dlls)
+    get_filename_component(name "${dll}" NAME)
+    string(TOLOWER "${name}" lower)
+    if(NOT EXISTS "${tarq_link_dir}/${lower}")
+      file(CREATE_LINK "${dll}" "${tarq_link_dir}/${lower}" SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+
 # What is not found in the SDK's folders is the system's own (KERNEL32.dll, USER32.dll...).
 file(GET_RUNTIME_DEPENDENCIES
   EXECUTABLES ${tarq_programs}
   MODULES ${modules}
-  DIRECTORIES ${tarq_runtime_dirs}
+  DIRECTORIES "${tarq_link_dir}"
   PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
   RESOLVED_DEPENDENCIES_VAR resolved
   UNRESOLVED_DEPENDENCIES_VAR system)
 list(SORT resolved)
 foreach(file IN LISTS resolved)
+  if(IS_SYMLINK "${file}")
+    file(READ_SYMLINK "${file}" file)
+  endif()
   file(INSTALL "${file}" DESTINATION "${bin}")
   get_filename_component(name "${file}" NAME)
   list(APPEND installed "${bin}/${name}")

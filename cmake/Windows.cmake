@@ -34,6 +34,7 @@ install(CODE "
   set(tarq_plugins \"platforms=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>\"
                    \"styles=$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>\")
   set(tarq_runtime_dirs \"${TARQ_RUNTIME_DIRS}\")
+  set(tarq_link_dir \"${PROJECT_BINARY_DIR}/runtime-dll-links\")
   set(tarq_objdump \"${CMAKE_OBJDUMP}\")
   set(tarq_strip \"${CMAKE_STRIP}\")
   set(tarq_bindir \"${CMAKE_INSTALL_BINDIR}\")

@@ -62,6 +62,7 @@ wine_prefix() {
 # output of ours: a service started by a test's first process would keep that test's output
 # pipe open, and ctest would wait on it until the test timed out.
 start_server() {
+  WINEPREFIX=$1 wineserver -k 2>/dev/null || true  # one left from an earlier run in this prefix
   WINEPREFIX=$1 wineserver -p
   WINEPREFIX=$1 wine cmd.exe /c exit </dev/null >/dev/null 2>&1
   servers+=("$1")
@@ -117,7 +118,8 @@ unset WINEPATH WINEQT_QPA_FONTDIR
 # NSIS takes /D= last and unquoted, so the folder's name has no space.
 wine "$installer" /S '/D=C:\TARQ-Label-Parser'
 installed="$WINEPREFIX/drive_c/TARQ-Label-Parser"
-for f in bin/tarq-label-parser.exe bin/tarq-label-dump.exe bin/platforms/qwindows.dll LICENSE.txt Uninstall.exe; do
+for f in bin/tarq-label-parser.exe bin/tarq-label-dump.exe bin/Qt6Core.dll bin/Qt6Widgets.dll bin/platforms/qwindows.dll \
+  LICENSE.txt Uninstall.exe; do
   [ -e "$installed/$f" ] || die "the installer left no $f"
 done
 # Each output is taken whole before it is searched: grep -q leaving early would break the
