@@ -6,7 +6,7 @@
 #
 # 1. In the build root $TARQ_ROOTS/RELEASE (the one check-release.sh uses; made with
 #    debootstrap when missing): scripts/install-deps.sh, a build without tests, and
-#    `cpack -G DEB`, which must give exactly one .deb.
+#    `cpack -G DEB`, which must give exactly one .deb; lintian must report no error on it.
 # 2. A copy of the untouched root $TARQ_ROOTS/RELEASE-pristine (made with debootstrap when
 #    missing, never installed into): `apt-get install ./THE.deb` there, then
 #    scripts/check-installed.sh. The copy is removed afterwards.
@@ -44,6 +44,13 @@ mkdir -p "$out"
 cp "$deb" "$out/"
 echo "== $(basename "$deb"): $(stat -c %s "$deb") bytes"
 dpkg-deb -f "$deb" Depends | sed 's/^/Depends: /'
+# Debian's own checks of the package: no error may be reported (run on this machine).
+if command -v lintian >/dev/null; then
+  echo "== lintian $(basename "$deb")"
+  lintian --fail-on error "$out/$(basename "$deb")" || die "lintian reports errors"
+else
+  echo "== lintian is not installed here (apt-get install lintian): not run"
+fi
 
 # 2. A fresh root with no development package.
 make_root "$release" "$pristine"
