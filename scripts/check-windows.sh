@@ -96,7 +96,8 @@ ctest --test-dir "$build" -LE linux-only --output-on-failure --no-tests=error -j
   --timeout 900 | tee "$build/ctest.log" || status=$?
 ran=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\2/p' "$build/ctest.log")
 failed=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1/p' "$build/ctest.log")
-say "tests: ${ran:-?} ran, ${failed:-?} failed, ${excluded:-0} excluded as linux-only"
+say "tests: ${ran:-?} ran, ${failed:-?} failed, ${excluded:-0} excluded as linux-only" \
+  "(the hostile records' tests, which run under prlimit, are not built for Windows)"
 [ "$status" -eq 0 ] || die "tests failed under Wine (log: $build/ctest.log)"
 
 # 3. The installer and the ZIP.
@@ -109,6 +110,14 @@ say "$(basename "$installer"): $(stat -c %s "$installer") bytes; $(basename "$zi
 
 # 4. Install into a fresh prefix, with none of the SDK's folders on its path.
 say "installing silently into a fresh Wine prefix"
+# The display comes first: Wine's desktop process, started with the prefix's first program,
+# shows every later window on the display it found, or on none.
+# A display of its own; Xvfb names the free one it took.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$build/xvfb.display" 2>"$build/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$build/xvfb.display" ] && break; sleep 0.1; done
+[ -s "$build/xvfb.display" ] || die "Xvfb did not start: $(cat "$build/xvfb.log")"
+export DISPLAY=":$(cat "$build/xvfb.display")"
 export WINEPREFIX=$build/wine-install
 rm -f "$WINEPREFIX/.tarq-ready"
 wine_prefix "$WINEPREFIX"
@@ -158,27 +167,25 @@ grep -q 'elements$' "$compare/windowstext" || die "the installed tarq-label-dump
 say "the installed tarq-label-dump.exe prints what Linux prints, byte for byte, in all four forms"
 
 say "starting the installed window under Xvfb"
-# A display of its own; Xvfb names the free one it took.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$build/xvfb.display" 2>"$build/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$build/xvfb.display" ] && break; sleep 0.1; done
-[ -s "$build/xvfb.display" ] || die "Xvfb did not start: $(cat "$build/xvfb.log")"
-export DISPLAY=":$(cat "$build/xvfb.display")"
 cp docs/sample-label.xml "$WINEPREFIX/drive_c/sample-label.xml"
 rm -f "$build/screenshot.png"
 timeout 300 wine "$installed/bin/tarq-label-parser.exe" >"$build/window.log" 2>&1 &
 window_pid=$!
 wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^TARQ 2D Label Parser' | head -n1) ||
   die "the window did not appear"
-# No window manager here: the program's windows get the keyboard from xdotool.
-others() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$wid" || true; }
+# No window manager here: the program's windows get the keyboard from xdotool. Wine's file
+# dialog has no name: a dialog is a visible window that was not there before.
+visible() { xdotool search --onlyvisible --name '^' 2>/dev/null | sort || true; }
 sleep 3
+before=$(visible)
+others() { comm -13 <(echo "$before") <(visible); }
 xdotool windowfocus --sync "$wid"
 sleep 1
 # File > Open from the keyboard: the menu is "F&ile", its item "&Open".
 xdotool key alt+i
 sleep 1
 xdotool key o
+sleep 1  # the menu, itself a window, closes first
 dialog=""
 for _ in $(seq 300); do
   dialog=$(others | head -n1)
