@@ -28,10 +28,13 @@ LabelTree decode(XmlDocument& document, RecordText text) {
     document.loadFromBytes(rawtext::toRawBytes(text.utf8, text.encoding));
   }
   LabelTree tree(document);
-  // The parser's own places where it read the editor's bytes; else the text read again.
-  const std::vector<std::uint32_t> starts = document.takeChildStarts();
-  const bool placed = text.encoding == rawtext::Encoding::Utf8 && starts.size() == tree.fieldCount();
-  tree.setPositions(placed ? positionsAt(text.utf8, starts) : locateChildren(text.utf8, tree.fieldCount()));
+  // The parser's own places where it read the editor's bytes; else the text read again. The
+  // places go before the checks make their findings.
+  tree.setPositions([&] {
+    const std::vector<std::uint32_t> starts = document.takeChildStarts();
+    const bool placed = text.encoding == rawtext::Encoding::Utf8 && starts.size() == tree.fieldCount();
+    return placed ? positionsAt(text.utf8, starts) : locateChildren(text.utf8, tree.fieldCount());
+  }());
   tree.setFindings(checkRecord(tree));
   return tree;
 }

@@ -94,6 +94,11 @@ class ChildPlaces {
     check(from_ > 0 && from_ <= text_.size() && (text_[from_ - 1] == '>' || text_[from_ - 1] == ';'));
   }
 
+  // Room for as many starts as the builder makes room for children: no copy as they grow.
+  void reserve(std::size_t children) {
+    if (taken_) starts_.reserve(children);
+  }
+
   // The children's starts, or none if they could not be taken.
   std::vector<std::uint32_t> take() { return taken_ ? std::move(starts_) : std::vector<std::uint32_t>(); }
 
@@ -213,6 +218,7 @@ class XmlContentBuilder {
   void reserveFor(std::size_t bytes) {
     constexpr std::size_t kMost = std::size_t(64) << 20;
     out_.children_.reserve(std::min(bytes / 16, kMost / sizeof(Child)));
+    places_.reserve(out_.children_.capacity());
     out_.text_.reserve(std::min(bytes / 2, kMost));
     // A record has some tens of names: room for them at once rather than grown step by step.
     constexpr std::size_t kNames = 64;
