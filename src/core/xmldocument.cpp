@@ -103,9 +103,18 @@ class ChildPlaces {
   std::vector<std::uint32_t> take() { return taken_ ? std::move(starts_) : std::vector<std::uint32_t>(); }
 
  private:
+  // The parser's offset in the document's own input (not an entity's), in bytes.
   std::size_t here() const {
+#if LIBXML_VERSION >= 21500
+    const char* file = nullptr;
+    int line = 0, column = 0;
+    unsigned long at = 0;
+    if (xmlCtxtGetInputPosition(ctxt_, 0, &file, &line, &column, &at) < 0) return std::string_view::npos;
+    return static_cast<std::size_t>(at);
+#else
     const long at = xmlByteConsumed(ctxt_);
     return at < 0 ? std::string_view::npos : static_cast<std::size_t>(at);
+#endif
   }
   void check(bool good) {
     if (good) return;
