@@ -143,6 +143,8 @@ std::optional<std::string> parserFaultInWords(const ParserFault& fault) {
       if (const std::string target = named(fault.name); !target.empty())
         return "The processing instruction " + target + " needs a space after its target";
       if (says(m, "attributes construct")) return "A start tag's attributes need a space between them";
+      // Newer releases look for the space before the name: "<!DOCTYPE>" is the same fault.
+      if (says(m, "'DOCTYPE'")) return "The document type declaration has no name after <!DOCTYPE";
       if (says(m, "NOTATION name")) return "Space required after the NOTATION name";  // a stray quote
       break;
     case XML_ERR_NOTATION_NOT_STARTED:

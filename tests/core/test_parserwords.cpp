@@ -157,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"NotationNameStrayQuote",
                   {XML_ERR_SPACE_REQUIRED, "Space required after the NOTATION name'", nullptr, 0},
                   "Space required after the NOTATION name"},
+        WordsCase{"DoctypeWithoutSpace",
+                  {XML_ERR_SPACE_REQUIRED, "Space required after 'DOCTYPE'", nullptr, 0},
+                  "The document type declaration has no name after <!DOCTYPE"},
         WordsCase{"SpacePlain", {XML_ERR_SPACE_REQUIRED, "Space required after 'SYSTEM'", nullptr, 0}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
