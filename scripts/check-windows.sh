@@ -16,6 +16,7 @@
 # Exits 0 only when every step passed. Run as root the first time (packages, the SDK).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib-window.sh"
 repo=$(cd "$here/.." && pwd)
 cd "$repo"
 export TARQ_WIN_SDK=${TARQ_WIN_SDK:-/var/tmp/tarq-win-sdk}
@@ -112,12 +113,7 @@ say "$(basename "$installer"): $(stat -c %s "$installer") bytes; $(basename "$zi
 say "installing silently into a fresh Wine prefix"
 # The display comes first: Wine's desktop process, started with the prefix's first program,
 # shows every later window on the display it found, or on none.
-# A display of its own; Xvfb names the free one it took.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$build/xvfb.display" 2>"$build/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$build/xvfb.display" ] && break; sleep 0.1; done
-[ -s "$build/xvfb.display" ] || die "Xvfb did not start: $(cat "$build/xvfb.log")"
-export DISPLAY=":$(cat "$build/xvfb.display")"
+start_display "$build" || die "no display"
 export WINEPREFIX=$build/wine-install
 rm -f "$WINEPREFIX/.tarq-ready"
 wine_prefix "$WINEPREFIX"
@@ -173,36 +169,8 @@ timeout 300 wine "$installed/bin/tarq-label-parser.exe" >"$build/window.log" 2>&
 window_pid=$!
 wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^TARQ 2D Label Parser' | head -n1) ||
   die "the window did not appear"
-# No window manager here: the program's windows get the keyboard from xdotool. Wine's file
-# dialog has no name: a dialog is a visible window that was not there before.
-visible() { xdotool search --onlyvisible --name '^' 2>/dev/null | sort || true; }
-sleep 3
-before=$(visible)
-others() { comm -13 <(echo "$before") <(visible); }
-xdotool windowfocus --sync "$wid"
-sleep 1
-# File > Open from the keyboard: the menu is "F&ile", its item "&Open".
-xdotool key alt+i
-sleep 1
-xdotool key o
-sleep 1  # the menu, itself a window, closes first
-dialog=""
-for _ in $(seq 300); do
-  dialog=$(others | head -n1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || die "File > Open showed no dialog"
-sleep 3
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 40 'C:\sample-label.xml'
-xdotool key Return
-for _ in $(seq 300); do
-  [ -z "$(others)" ] && break
-  sleep 0.1
-done
-[ -z "$(others)" ] || die "the open dialog did not close"
-sleep 3
+# Wine's windows take their time to settle.
+open_with_menu "$wid" 'C:\sample-label.xml' 3 || die "File > Open did not open the record"
 xdotool mousemove 1000 760
 import -window "$wid" "$build/screenshot.png"
 say "screenshot: $build/screenshot.png ($(identify -format '%wx%h' "$build/screenshot.png"))"

@@ -7,6 +7,7 @@
 #   scripts/screenshot.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib-window.sh
 output=${1:-docs/screenshot.png}
 scripts/install-deps.sh
 if ! command -v import >/dev/null || ! import -version 2>/dev/null | grep -q ImageMagick; then
@@ -20,46 +21,19 @@ cmake --build build --target tarq-label-parser
 work=$(mktemp -d)
 cleanup() {
   [ -n "${window:-}" ] && kill -TERM "$window" 2>/dev/null && wait "$window" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display of its own; Xvfb names the free one it took.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_display "$work"
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
 
 build/src/app/tarq-label-parser 2>"$work/window.log" &
 window=$!
 wid=$(xdotool search --sync --onlyvisible --name 'TARQ 2D Label Parser' | head -n1)
-# No window manager here: the program's windows get the keyboard from xdotool.
-others() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$wid" || true; }
-xdotool windowfocus --sync "$wid"
-sleep 1
-# File > Open from the keyboard: the menu is "F&ile", its item "&Open".
-xdotool key alt+i
-sleep 0.5
-xdotool key o
-for _ in $(seq 100); do
-  dialog=$(others | head -n1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || { echo "File > Open showed no dialog" >&2; exit 1; }
-xdotool windowfocus --sync "$dialog"
-sleep 1
-xdotool type --delay 20 "$PWD/docs/sample-label.xml"
-xdotool key Return
-# The dialog closes, the record is read and parsed; the window then shows the tree.
-for _ in $(seq 100); do
-  [ -z "$(others)" ] && break
-  sleep 0.1
-done
+open_with_menu "$wid" "$PWD/docs/sample-label.xml" 1
 xdotool windowfocus --sync "$wid"
 xdotool mousemove 1000 760
 sleep 1
