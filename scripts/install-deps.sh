@@ -15,6 +15,8 @@ packages=(
   file
   # The validators of the desktop entry, the AppStream metadata and the manual pages.
   desktop-file-utils appstream groff-base
+  # The layout of the C++ files is checked with the formatter of this release.
+  clang-format
 )
 
 # What each release calls a package, where the names differ.

@@ -47,7 +47,8 @@ bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord&
   std::string text;  // one buffer for every line's text
   const bool plain = !needsEscaping(file);
   if (const auto& failure = result.failure) {
-    writePlace(out, file, plain, std::uint32_t(std::max(failure->line, 0)), std::uint32_t(std::max(failure->column, 0)));
+    writePlace(out, file, plain, std::uint32_t(std::max(failure->line, 0)),
+               std::uint32_t(std::max(failure->column, 0)));
     out.write(": error: ");
     text = failure->reason;
     foldLineBreaks(text);

@@ -58,8 +58,8 @@ struct Options {
 };
 
 int usageError(const std::string& problem) {
-  std::fprintf(stderr, "tarq-label-dump: %s\n%sTry \"tarq-label-dump --help\" for more information.\n",
-               problem.c_str(), kUsageLine);
+  std::fprintf(stderr, "tarq-label-dump: %s\n%sTry \"tarq-label-dump --help\" for more information.\n", problem.c_str(),
+               kUsageLine);
   return kUsageError;
 }
 

@@ -61,8 +61,8 @@ Findings checkRecord(const LabelTree& tree) {
         if (entry == nullptr) {
           if (suggestionOfName[name] == kNotLookedUp) {
             const std::string_view likely = likelyCode(tree.fieldName(i));
-            suggestionOfName[name] = likely.empty() ? Finding::kNoSuggestion
-                                                    : static_cast<std::uint32_t>(findings.suggestions.size());
+            suggestionOfName[name] =
+                likely.empty() ? Finding::kNoSuggestion : static_cast<std::uint32_t>(findings.suggestions.size());
             if (!likely.empty()) findings.suggestions.push_back(likely);
           }
           add(i, Finding::Check::UnknownCode, suggestionOfName[name]);

@@ -21,8 +21,8 @@ std::vector<std::string_view> referencesIn(std::string_view text, unsigned long 
     plainLength += amp - i;
     const std::string_view name = text.substr(amp + 1, semicolon - amp - 1);
     static constexpr std::string_view kPredefined[] = {"lt", "gt", "amp", "apos", "quot"};
-    if (name.empty() || name[0] == '#' || std::find(std::begin(kPredefined), std::end(kPredefined), name) !=
-                                              std::end(kPredefined)) {
+    if (name.empty() || name[0] == '#' ||
+        std::find(std::begin(kPredefined), std::end(kPredefined), name) != std::end(kPredefined)) {
       plainLength += 1;
     } else {
       names.push_back(name);

@@ -122,15 +122,35 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 // A character typed for the digit it looks like.
 bool looksLike(char typed, char digit) {
   switch (typed) {
-    case 'O': case 'o': case 'Q': case 'D': return digit == '0';
-    case 'I': case 'i': case 'l': case 'L': case '|': return digit == '1';
-    case 'Z': case 'z': return digit == '2';
-    case 'S': case 's': return digit == '5';
-    case 'G': case 'b': return digit == '6';
-    case 'T': return digit == '7';
-    case 'B': return digit == '8';
-    case 'g': case 'q': return digit == '9';
-    default: return false;
+    case 'O':
+    case 'o':
+    case 'Q':
+    case 'D':
+      return digit == '0';
+    case 'I':
+    case 'i':
+    case 'l':
+    case 'L':
+    case '|':
+      return digit == '1';
+    case 'Z':
+    case 'z':
+      return digit == '2';
+    case 'S':
+    case 's':
+      return digit == '5';
+    case 'G':
+    case 'b':
+      return digit == '6';
+    case 'T':
+      return digit == '7';
+    case 'B':
+      return digit == '8';
+    case 'g':
+    case 'q':
+      return digit == '9';
+    default:
+      return false;
   }
 }
 

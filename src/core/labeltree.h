@@ -80,7 +80,7 @@ class LabelTree {
 
  private:
   std::shared_ptr<const XmlContent> content_;
-  std::vector<ValueKind> kinds_;  // one a field: field i is the document element's child i
+  std::vector<ValueKind> kinds_;            // one a field: field i is the document element's child i
   std::vector<const FieldEntry*> entries_;  // by name: fields of one name share theirs
   std::vector<TextPosition> positions_;
   Findings findings_;

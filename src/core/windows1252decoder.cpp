@@ -77,8 +77,8 @@ void useOwnDecoders(_xmlParserCtxt*) {
   std::call_once(registered, [] {
     for (const std::string_view name : rawtext::namesOf(rawtext::Encoding::SingleByte))
       xmlNewCharEncodingHandler(std::string(name).c_str(), windows1252ToUtf8, nullptr);
-    for (const auto& [encoding, own] : {std::pair{rawtext::Encoding::Latin1, "ISO-8859-1"},
-                                        std::pair{rawtext::Encoding::Ascii, "US-ASCII"}}) {
+    for (const auto& [encoding, own] :
+         {std::pair{rawtext::Encoding::Latin1, "ISO-8859-1"}, std::pair{rawtext::Encoding::Ascii, "US-ASCII"}}) {
       for (const std::string_view name : rawtext::namesOf(encoding))
         if (xmlStrcasecmp(reinterpret_cast<const xmlChar*>(std::string(name).c_str()),
                           reinterpret_cast<const xmlChar*>(own)) != 0)

@@ -380,7 +380,6 @@ class XmlContentBuilder {
   NameCache* names_ = nullptr;
 };
 
-
 namespace {
 
 using rawtext::Encoding;
@@ -533,8 +532,8 @@ class Parse {
     if (nested(ctx)) return xmlSAX2Reference(ctx, name);
     guarded(ctx, [&](Parse& self) { self.builder_.reference(name); });
   }
-  static void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
-                           const xmlChar* systemId, xmlChar* content) {
+  static void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
+                           xmlChar* content) {
     if (!nested(ctx) && type == XML_INTERNAL_GENERAL_ENTITY && name && content) {
       guarded(ctx, [&](Parse& self) {
         self.entities_.declare(reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(content));
@@ -634,16 +633,16 @@ void Parse::onStructuredError(void* userData, Error* error) {
   self.code_ = error->code;
   // Older releases call any expansion they find too large a loop; newer ones speak of
   // amplification.
-  self.entitiesRefused_ = error->code == XML_ERR_ENTITY_LOOP ||
-                          (error->message && std::strstr(error->message, "amplification") != nullptr);
+  self.entitiesRefused_ =
+      error->code == XML_ERR_ENTITY_LOOP || (error->message && std::strstr(error->message, "amplification") != nullptr);
   self.line_ = error->line;
   self.column_ = error->int2;  // the column, where the parser knows it
   if (error->code == XML_ERR_TAG_NOT_FINISHED) {
     self.openedOnLine_ = error->int1;
     self.openedName_ = error->str1 ? error->str1 : "";
   }
-  self.reason_ = readableReason(error->message, self.builder_.depth() >= kMaxOpenElements, error->code, error->str1,
-                                error->int1);
+  self.reason_ =
+      readableReason(error->message, self.builder_.depth() >= kMaxOpenElements, error->code, error->str1, error->int1);
 }
 
 void Parse::refuse(std::string reason, int line) {
@@ -700,8 +699,7 @@ void checkWholeTextRead(std::string_view bytes, const ParserEncoding& encoding) 
   const auto fail = [&](std::string reason, int line) {
     throw XmlParseError(reason, line, rawtext::lineText(bytes, encoding, line));
   };
-  if (bytes.size() % encoding.unitSize != 0)
-    fail(endsInsideACharacterReason(), lastLineOf(bytes, encoding));
+  if (bytes.size() % encoding.unitSize != 0) fail(endsInsideACharacterReason(), lastLineOf(bytes, encoding));
   if (const auto nul = firstNulLine(bytes, encoding)) fail(nulReason(), *nul);
 }
 
@@ -781,8 +779,9 @@ void checkByteOrderMark(std::string_view bytes) {
   if (!named || (utf8 ? *named == Encoding::Utf8 : rawtext::isUtf16(*named))) return;
   const char* markName = utf8 ? "UTF-8" : "UTF-16";
   const ParserEncoding decoder = rawtext::parserEncodingOf(bytes.substr(0, 3));
-  throw XmlParseError("Encoding declaration \"" + declared + "\" contradicts the byte order mark, which says " + markName,
-                      1, rawtext::lineText(bytes, decoder, 1));
+  throw XmlParseError(
+      "Encoding declaration \"" + declared + "\" contradicts the byte order mark, which says " + markName, 1,
+      rawtext::lineText(bytes, decoder, 1));
 }
 
 }  // namespace

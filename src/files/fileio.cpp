@@ -85,9 +85,7 @@ rawtext::EditorText loadEditorText(const QString& path, qint64 capacity) {
 
 rawtext::EditorText loadStandardInputText(qint64 capacity) {
   QFile input;
-  const auto fail = [&] {
-    throw FileError("Cannot read standard input. " + input.errorString().toStdString());
-  };
+  const auto fail = [&] { throw FileError("Cannot read standard input. " + input.errorString().toStdString()); };
   // By its descriptor: through the FILE, Qt on Windows takes the end of a pipe for an error.
   if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered)) fail();
   return toEditorText(readAll(input, -1, capacity, fail), capacity);

@@ -13,11 +13,11 @@ namespace {
 // The system's text for an error code, in the user's language.
 QString systemMessage(DWORD code) {
   wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  QString message = length > 0 ? QString::fromWCharArray(text, static_cast<qsizetype>(length))
-                               : QStringLiteral("Error %1").arg(code);
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  QString message =
+      length > 0 ? QString::fromWCharArray(text, static_cast<qsizetype>(length)) : QStringLiteral("Error %1").arg(code);
   if (text) LocalFree(text);
   return message.trimmed();
 }
@@ -28,9 +28,8 @@ bool openSharedForReading(QFile& file, const QString& path, QString& reason) {
   // Qt's own open lets others write the file while it is read (FILE_SHARE_WRITE); this one
   // does not, and a file someone holds open for writing is refused with the system's reason.
   const QString native = QDir::toNativeSeparators(path);
-  const HANDLE handle =
-      CreateFileW(reinterpret_cast<const wchar_t*>(native.utf16()), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(native.utf16()), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     reason = systemMessage(GetLastError());
     return false;

@@ -270,7 +270,8 @@ void TForm1::buildStatusBar() {
     return l;
   };
   StatusNotice = panel("StatusNotice", "Paste or open a label record, then Parse XML", 250, Qt::AlignLeft, 0);
-  StatusVersion = panel("StatusVersion", QStringLiteral("Version ") + QLatin1String(tarq::kVersion), 150, Qt::AlignHCenter, 0);
+  StatusVersion =
+      panel("StatusVersion", QStringLiteral("Version ") + QLatin1String(tarq::kVersion), 150, Qt::AlignHCenter, 0);
   StatusCount = panel("StatusCount", "0 elements", 50, Qt::AlignLeft, 1);
 }
 

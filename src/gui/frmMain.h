@@ -18,7 +18,6 @@ class QPushButton;
 class QSplitter;
 class QTreeView;
 
-
 namespace tarq::gui {
 class LabelTreeModel;
 class RawTextEditor;

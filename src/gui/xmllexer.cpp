@@ -17,24 +17,42 @@ const char* XmlLexer::language() const { return "XML"; }
 QString XmlLexer::description(int style) const {
   // One name for each style: QScintilla takes the styles that have one as the lexer's.
   switch (static_cast<Syntax>(style)) {
-    case Syntax::Text: return tr("Text");
-    case Syntax::Reference: return tr("Reference");
-    case Syntax::Tag: return tr("Tag");
-    case Syntax::DoubleQuoted: return tr("Attribute value in double quotes");
-    case Syntax::SingleQuoted: return tr("Attribute value in single quotes");
-    case Syntax::Comment: return tr("Comment");
-    case Syntax::CData: return tr("CDATA section");
-    case Syntax::Instruction: return tr("Processing instruction");
-    case Syntax::Declaration: return tr("Declaration");
-    case Syntax::DeclarationDoubleQuoted: return tr("Literal in double quotes");
-    case Syntax::DeclarationSingleQuoted: return tr("Literal in single quotes");
-    case Syntax::Subset: return tr("Internal subset");
-    case Syntax::SubsetComment: return tr("Comment in the internal subset");
-    case Syntax::SubsetInstruction: return tr("Processing instruction in the internal subset");
-    case Syntax::MarkupDeclaration: return tr("Markup declaration");
-    case Syntax::MarkupDoubleQuoted: return tr("Literal in double quotes in a markup declaration");
-    case Syntax::MarkupSingleQuoted: return tr("Literal in single quotes in a markup declaration");
-    case Syntax::ParameterReference: return tr("Parameter entity reference");
+    case Syntax::Text:
+      return tr("Text");
+    case Syntax::Reference:
+      return tr("Reference");
+    case Syntax::Tag:
+      return tr("Tag");
+    case Syntax::DoubleQuoted:
+      return tr("Attribute value in double quotes");
+    case Syntax::SingleQuoted:
+      return tr("Attribute value in single quotes");
+    case Syntax::Comment:
+      return tr("Comment");
+    case Syntax::CData:
+      return tr("CDATA section");
+    case Syntax::Instruction:
+      return tr("Processing instruction");
+    case Syntax::Declaration:
+      return tr("Declaration");
+    case Syntax::DeclarationDoubleQuoted:
+      return tr("Literal in double quotes");
+    case Syntax::DeclarationSingleQuoted:
+      return tr("Literal in single quotes");
+    case Syntax::Subset:
+      return tr("Internal subset");
+    case Syntax::SubsetComment:
+      return tr("Comment in the internal subset");
+    case Syntax::SubsetInstruction:
+      return tr("Processing instruction in the internal subset");
+    case Syntax::MarkupDeclaration:
+      return tr("Markup declaration");
+    case Syntax::MarkupDoubleQuoted:
+      return tr("Literal in double quotes in a markup declaration");
+    case Syntax::MarkupSingleQuoted:
+      return tr("Literal in single quotes in a markup declaration");
+    case Syntax::ParameterReference:
+      return tr("Parameter entity reference");
   }
   return {};
 }
@@ -43,23 +61,31 @@ QColor XmlLexer::defaultColor(int style) const {
   if (style < 0 || style >= rawtext::kSyntaxClasses) return QsciLexerCustom::defaultColor(style);
   switch (static_cast<Syntax>(style)) {
     case Syntax::Text:
-    case Syntax::Subset: return QColor(0x00, 0x00, 0x00);
+    case Syntax::Subset:
+      return QColor(0x00, 0x00, 0x00);
     case Syntax::Reference:
-    case Syntax::ParameterReference: return QColor(0x9a, 0x40, 0x00);
-    case Syntax::Tag: return QColor(0x00, 0x00, 0x90);
+    case Syntax::ParameterReference:
+      return QColor(0x9a, 0x40, 0x00);
+    case Syntax::Tag:
+      return QColor(0x00, 0x00, 0x90);
     case Syntax::DoubleQuoted:
-    case Syntax::SingleQuoted: return QColor(0x80, 0x00, 0x80);
+    case Syntax::SingleQuoted:
+      return QColor(0x80, 0x00, 0x80);
     case Syntax::Comment:
-    case Syntax::SubsetComment: return QColor(0x3a, 0x70, 0x3a);
-    case Syntax::CData: return QColor(0x00, 0x60, 0x70);
+    case Syntax::SubsetComment:
+      return QColor(0x3a, 0x70, 0x3a);
+    case Syntax::CData:
+      return QColor(0x00, 0x60, 0x70);
     case Syntax::Instruction:
     case Syntax::SubsetInstruction:
     case Syntax::Declaration:
-    case Syntax::MarkupDeclaration: return QColor(0x80, 0x30, 0x30);
+    case Syntax::MarkupDeclaration:
+      return QColor(0x80, 0x30, 0x30);
     case Syntax::DeclarationDoubleQuoted:
     case Syntax::DeclarationSingleQuoted:
     case Syntax::MarkupDoubleQuoted:
-    case Syntax::MarkupSingleQuoted: return QColor(0x80, 0x00, 0x80);
+    case Syntax::MarkupSingleQuoted:
+      return QColor(0x80, 0x00, 0x80);
   }
   return QsciLexerCustom::defaultColor(style);
 }

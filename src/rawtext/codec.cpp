@@ -69,7 +69,6 @@ UnencodableText::UnencodableText(std::int64_t line, Kind kind, char32_t value, E
       value_(value),
       encoding_(encoding) {}
 
-
 std::string singleByteToUtf8(std::string_view bytes, Encoding encoding) {
   const Byte* const begin = bytesOf(bytes);
   const Byte* const end = begin + bytes.size();

@@ -6,8 +6,8 @@
 namespace tarq::rawtext {
 
 Encoding detectEncoding(std::string_view bytes) {
-  if (const auto mark = byteOrderMarkOf(bytes); mark && isUtf16(mark->encoding) &&
-                                                 isValidUtf16(bytes.substr(2), mark->encoding == Encoding::Utf16BE))
+  if (const auto mark = byteOrderMarkOf(bytes);
+      mark && isUtf16(mark->encoding) && isValidUtf16(bytes.substr(2), mark->encoding == Encoding::Utf16BE))
     return mark->encoding;
   if (const auto named = encodingOfName(declaredEncodingOf(bytes))) {
     switch (*named) {

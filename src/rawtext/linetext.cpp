@@ -72,8 +72,7 @@ class CharacterReader {
  private:
   char32_t unit(std::size_t size) {
     char32_t value = 0;
-    for (std::size_t k = 0; k < size; ++k)
-      value = value << 8 | p_[encoding_.bigEndian ? k : size - 1 - k];
+    for (std::size_t k = 0; k < size; ++k) value = value << 8 | p_[encoding_.bigEndian ? k : size - 1 - k];
     p_ += size;
     return value;
   }

@@ -248,13 +248,14 @@ TEST_F(LabelDump, JsonStringsAreEscapedOnlyWhereJsonRequires) {
 
   const Outcome json = run({"--json", "strings.xml", "broken.xml"});
   EXPECT_EQ(json.exitCode, 1);
-  EXPECT_EQ(json.out, R"({"file":"strings.xml","root":"Label","fields":[)" + fields + R"(],"count":9,"findings":[)" +
-                          "{\"line\":8,\"column\":1,\"check\":\"unknown-code\",\"text\":\"na\xC3\xAFve is not a known code\"},"
-                          R"({"line":10,"column":1,"check":"structure","text":"C109 holds markup, not one value"}]})"
-                          "\n"
-                          R"({"file":"broken.xml","error":"Opening and ending tag mismatch: C103 line 1 and C104)"
-                          R"(\r\nLine: 1\r\n<Label><C103>x</C104></Label>."})"
-                          "\n");
+  EXPECT_EQ(json.out,
+            R"({"file":"strings.xml","root":"Label","fields":[)" + fields + R"(],"count":9,"findings":[)" +
+                "{\"line\":8,\"column\":1,\"check\":\"unknown-code\",\"text\":\"na\xC3\xAFve is not a known code\"},"
+                R"({"line":10,"column":1,"check":"structure","text":"C109 holds markup, not one value"}]})"
+                "\n"
+                R"({"file":"broken.xml","error":"Opening and ending tag mismatch: C103 line 1 and C104)"
+                R"(\r\nLine: 1\r\n<Label><C103>x</C104></Label>."})"
+                "\n");
 }
 
 TEST_F(LabelDump, TextFormEscapesWhatWouldBreakItsLayout) {
@@ -553,8 +554,11 @@ TEST_F(LabelDump, CheckExitStatusOverSeveralFiles) {
   } table[] = {
       {{"clean.xml"}, 0, ""},
       {{"clean.xml", "clean.xml"}, 0, ""},
-      {{"clean.xml", "finding.xml"}, 1, "finding.xml:1:8: warning: C312 must be blank but holds \"v\" [must-be-blank]\n"},
-      {{"broken.xml", "clean.xml"}, 1,
+      {{"clean.xml", "finding.xml"},
+       1,
+       "finding.xml:1:8: warning: C312 must be blank but holds \"v\" [must-be-blank]\n"},
+      {{"broken.xml", "clean.xml"},
+       1,
        "broken.xml:2:15: error: Opening and ending tag mismatch: C103 line 2 and C104\n"},
       {{"missing.xml"}, 1, "missing.xml: error: " + missing + "\n"},
   };
@@ -634,8 +638,10 @@ TEST_F(LabelDump, CsvIsOneQuotedRowPerField) {
   EXPECT_EQ(failed.out,
             "file,code,description,value,line,findings\r\n"
             "broken.xml,,,,2,error: Opening and ending tag mismatch: C103 line 2 and C104\r\n"
-            "missing.xml,,,,," + missingCell + "\r\n"
-            "\"open,comment.xml\",,,,2,error: The comment is not closed before the end of the text\r\n" +
+            "missing.xml,,,,," +
+                missingCell +
+                "\r\n"
+                "\"open,comment.xml\",,,,2,error: The comment is not closed before the end of the text\r\n" +
                 cell + ",C103,Facility Code,caf\xC3\xA9,1,\r\n");
   EXPECT_NE(failed.err.find("is not closed"), std::string::npos) << failed.err;
   EXPECT_NE(failed.err.find("Opening and ending tag mismatch"), std::string::npos) << failed.err;

@@ -96,7 +96,8 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(Positions, AgreeWithTheParsersChildrenOnEveryW3CCaseThatParses) {
-  if (const std::string why = tarq::xmlconf::missing(TARQ_XMLCONF_DIR, "placing the W3C cases' children"); !why.empty()) {
+  if (const std::string why = tarq::xmlconf::missing(TARQ_XMLCONF_DIR, "placing the W3C cases' children");
+      !why.empty()) {
     if (tarq::xmlconf::required()) FAIL() << why;
     GTEST_SKIP() << why;
   }
@@ -145,9 +146,10 @@ TEST(Positions, AgreeWithTheParsersChildrenOnEveryW3CCaseThatParses) {
   EXPECT_GT(children, 500u) << "the cases hold children to place";
   EXPECT_GT(placedByParser, 150u) << "the cases hold UTF-8 children the parser places";
   EXPECT_EQ(utf8Unplaced, 0u) << "UTF-8 cases whose children the parser did not place";
-  std::printf("positions: %zu cases parse, %zu of them agree, %zu children placed; the parser placed the children of "
-              "%zu cases, and not of %zu UTF-8 cases with children\n",
-              parsed, agree, children, placedByParser, utf8Unplaced);
+  std::printf(
+      "positions: %zu cases parse, %zu of them agree, %zu children placed; the parser placed the children of "
+      "%zu cases, and not of %zu UTF-8 cases with children\n",
+      parsed, agree, children, placedByParser, utf8Unplaced);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // gives must be in the program's own words, never in the parser's.
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <optional>
 #include <regex>

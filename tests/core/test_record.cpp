@@ -48,17 +48,35 @@ TEST(DecodeRecord, FailuresAndTheirMessages) {
     std::string message;  // the error box's, full stop included
     bool documentKept;    // a failure before the parse leaves the document as it was
   } table[] = {
-      {{"", Encoding::Utf8}, Kind::NothingToParse, "Please load a file to parse.", 0, 0,
-       "Please load a file to parse.", true},
-      {{"<L>\xE2\x82\xAC</L>", Encoding::Latin1}, Kind::Other,
-       "Line 1 holds the character \"\xE2\x82\xAC\" (U+20AC), which the text's encoding ISO-8859-1 cannot hold", 0, 0,
-       "Line 1 holds the character \"\xE2\x82\xAC\" (U+20AC), which the text's encoding ISO-8859-1 cannot hold.", true},
-      {{"<L>\r\n<C103>x</C104>", Encoding::Utf8}, Kind::NotWellFormed,
-       "Opening and ending tag mismatch: C103 line 2 and C104", 2, 15,
-       "Opening and ending tag mismatch: C103 line 2 and C104\r\nLine: 2\r\n<C103>x</C104>.", false},
+      {{"", Encoding::Utf8},
+       Kind::NothingToParse,
+       "Please load a file to parse.",
+       0,
+       0,
+       "Please load a file to parse.",
+       true},
+      {{"<L>\xE2\x82\xAC</L>", Encoding::Latin1},
+       Kind::Other,
+       "Line 1 holds the character \"\xE2\x82\xAC\" (U+20AC), which the text's encoding ISO-8859-1 cannot hold",
+       0,
+       0,
+       "Line 1 holds the character \"\xE2\x82\xAC\" (U+20AC), which the text's encoding ISO-8859-1 cannot hold.",
+       true},
+      {{"<L>\r\n<C103>x</C104>", Encoding::Utf8},
+       Kind::NotWellFormed,
+       "Opening and ending tag mismatch: C103 line 2 and C104",
+       2,
+       15,
+       "Opening and ending tag mismatch: C103 line 2 and C104\r\nLine: 2\r\n<C103>x</C104>.",
+       false},
       // A reason of the program's own: the line it names, no column.
-      {{"<L>\r\n<!-- open", Encoding::Utf8}, Kind::NotWellFormed, "The comment is not closed before the end of the text",
-       2, 0, "The comment is not closed before the end of the text\r\nLine: 2\r\n<!-- open.", false},
+      {{"<L>\r\n<!-- open", Encoding::Utf8},
+       Kind::NotWellFormed,
+       "The comment is not closed before the end of the text",
+       2,
+       0,
+       "The comment is not closed before the end of the text\r\nLine: 2\r\n<!-- open.",
+       false},
   };
   for (const Case& c : table) {
     const tarq::DecodedRecord record = tarq::decodeRecord(document, c.text);
@@ -78,11 +96,12 @@ TEST(DecodeRecord, FailuresAndTheirMessages) {
 // The parser's state is kept from one record to the next on a thread; whatever came before, a
 // record decodes as a parser that has read nothing would decode it.
 TEST(DecodeRecord, ARecordDecodesAlikeWhateverCameBeforeIt) {
-  const std::string nested = "<!DOCTYPE L [<!ENTITY a 'xxxxxxxxxx'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
-                             "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>]><L><C103>&c;</C103></L>";
+  const std::string nested =
+      "<!DOCTYPE L [<!ENTITY a 'xxxxxxxxxx'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+      "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>]><L><C103>&c;</C103></L>";
   const RecordText texts[] = {
       {"<L><C103>ABC</C103><C105/><x:C1 xmlns:x='u'>1</x:C1></L>", Encoding::Utf8},
-      {"<L xmlns:p='u'><p:C103>open", Encoding::Utf8},  // fails with a namespace and elements open
+      {"<L xmlns:p='u'><p:C103>open", Encoding::Utf8},    // fails with a namespace and elements open
       {"<p:L><p:C103>1</p:C103></p:L>", Encoding::Utf8},  // its prefix must stay unbound
       {"<L><C103>1</C104></L>", Encoding::Utf8},
       {"<L><C103>1</C103></L>", Encoding::Utf8},

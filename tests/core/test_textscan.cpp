@@ -48,7 +48,8 @@ TEST(Locate, FindsEachChildWhereItStarts) {
       // a literal at its quote; none of the "]>" or "<" in them end the subset or open a child.
       {"an internal subset with markup in its comments, instructions and literals",
        "<?xml version='1.0'?>\r\n<!DOCTYPE L [\r\n<!-- ]> <L> -->\r\n<?pi ]> <a>?>\r\n"
-       "<!ENTITY e '<x/>]>'>\r\n<!ATTLIST L a CDATA \"]>\">\r\n<!ENTITY % pe '<!ENTITY f \"]>\">'>%pe;\r\n]>\r\n<L>\r\n<C103>x</C103>&e;\r\n</L>",
+       "<!ENTITY e '<x/>]>'>\r\n<!ATTLIST L a CDATA \"]>\">\r\n<!ENTITY % pe '<!ENTITY f "
+       "\"]>\">'>%pe;\r\n]>\r\n<L>\r\n<C103>x</C103>&e;\r\n</L>",
        {{10, 1}, {10, 15}}},
       {"the document type's literals", "<!DOCTYPE L SYSTEM \"a]>[\" [<!ENTITY e 'x'>]><L><C103/></L>", {{1, 48}}},
   };
@@ -81,8 +82,8 @@ TEST(Locate, StartOfTextSkipsWhiteSpaceAndReferencesToIt) {
     std::string text;
     std::size_t from, start;
   } table[] = {
-      {"  x", 0, 2},     {"\r\n&#32;&#x9;x", 0, 12}, {"&#33;", 0, 0}, {"&#32", 0, 0},
-      {"&amp;", 0, 0},   {" &#10;", 0, 6},           {"ab", 1, 1},     {"", 0, 0},
+      {"  x", 0, 2},   {"\r\n&#32;&#x9;x", 0, 12}, {"&#33;", 0, 0}, {"&#32", 0, 0},
+      {"&amp;", 0, 0}, {" &#10;", 0, 6},           {"ab", 1, 1},    {"", 0, 0},
   };
   for (const auto& c : table) EXPECT_EQ(tarq::startOfText(c.text, c.from), c.start) << c.text;
 }

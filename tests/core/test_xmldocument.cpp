@@ -145,7 +145,10 @@ TEST(XmlDocument, EachRecordNumbersItsOwnNamesInOrder) {
     std::vector<std::uint32_t> ids;
   } records[] = {
       {"<L><B/><A/><B/></L>", "L", {"B", "A", "B"}, {0, 1, 0}},
-      {"<M xmlns:p='u'><A/><p:B/><B/>t<?A x?><p:B/></M>", "M", {"A", "p:B", "B", "#text", "A", "p:B"}, {0, 1, 2, 3, 0, 1}},
+      {"<M xmlns:p='u'><A/><p:B/><B/>t<?A x?><p:B/></M>",
+       "M",
+       {"A", "p:B", "B", "#text", "A", "p:B"},
+       {0, 1, 2, 3, 0, 1}},
       {"<p:L xmlns:p='v'><L/><p:L/></p:L>", "p:L", {"L", "p:L"}, {0, 1}},
   };
   for (int round = 0; round < 2; ++round) {
@@ -266,9 +269,9 @@ TEST(XmlDocument, ABreakInsideTheReasonIsCrLfAndAdviceToProgrammersIsDropped) {
   EXPECT_EQ(tarq::readableReason("Excessive depth in document: 256 use XML_PARSE_HUGE option\n", true),
             "Elements are nested more than 256 levels below the document element");
   EXPECT_EQ(tarq::readableReason("Huge input lookup, try XML_PARSE_HUGE\n", false), "Huge input lookup");
-  EXPECT_EQ(tarq::readableReason("Maximum entity amplification factor exceeded, see xmlCtxtSetMaxAmplification.\n",
-                                 false),
-            "Maximum entity amplification factor exceeded");
+  EXPECT_EQ(
+      tarq::readableReason("Maximum entity amplification factor exceeded, see xmlCtxtSetMaxAmplification.\n", false),
+      "Maximum entity amplification factor exceeded");
 }
 
 TEST(XmlDocument, LineTextOfAUtf16TextIsDecoded) {
@@ -409,11 +412,12 @@ TEST(XmlDocument, ReasonsAUserCanActOn) {
     std::string reason;
     int line;
   } table[] = {
-      {"nesting", "<L>" + repeated("<a>", 300), "Elements are nested more than 256 levels below the document element", 1},
+      {"nesting", "<L>" + repeated("<a>", 300), "Elements are nested more than 256 levels below the document element",
+       1},
       {"byte ASCII cannot hold", "<?xml version='1.0' encoding='US-ASCII'?>\n<L>\n<C105>x\xE9y</C105>\n</L>",
        "The byte 0xE9 is not a character in US-ASCII, the encoding the text declares", 3},
-      {"comment left open", "<L>\n<C103>x</C103>\n<!-- open\n\n\n", "The comment is not closed before the end of the text",
-       3},
+      {"comment left open", "<L>\n<C103>x</C103>\n<!-- open\n\n\n",
+       "The comment is not closed before the end of the text", 3},
       {"CDATA left open", "<L>\n<C103><![CDATA[x\n\n", "The CDATA section is not closed before the end of the text", 2},
       {"element left open", "<L>\n<C103>\nx\n\n", "The element C103 is not closed before the end of the text", 2},
       {"NUL taken for the end", std::string("<L>\n\0<C103/></L>", 16), "Char 0x0 out of allowed range", 2},

@@ -666,25 +666,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Malformed UTF-8 in a field: overlong forms, a surrogate, a five-byte form, lone
         // continuation bytes.
         BytesCase{"OverlongSlash", withBytesInAField("\xC0\xAF"),
-                  failure(notUtf8("0xC0") + "<Label><C111>a" + repeated(kReplacement, 2) +
-                          "b</C111></Label>.")},
+                  failure(notUtf8("0xC0") + "<Label><C111>a" + repeated(kReplacement, 2) + "b</C111></Label>.")},
         BytesCase{"OverlongThreeBytes", withBytesInAField("\xE0\x80\xAF"),
-                  failure(notUtf8("0xE0") + "<Label><C111>a" + repeated(kReplacement, 3) +
-                          "b</C111></Label>.")},
+                  failure(notUtf8("0xE0") + "<Label><C111>a" + repeated(kReplacement, 3) + "b</C111></Label>.")},
         BytesCase{"Surrogate", withBytesInAField("\xED\xA0\x80"),
-                  failure(notUtf8("0xED") + "<Label><C111>a" + repeated(kReplacement, 3) +
-                          "b</C111></Label>.")},
+                  failure(notUtf8("0xED") + "<Label><C111>a" + repeated(kReplacement, 3) + "b</C111></Label>.")},
         BytesCase{"FiveByteForm", withBytesInAField("\xF8\x88\x80\x80\x80"),
-                  failure(notUtf8("0xF8") + "<Label><C111>a" + repeated(kReplacement, 5) +
-                          "b</C111></Label>.")},
+                  failure(notUtf8("0xF8") + "<Label><C111>a" + repeated(kReplacement, 5) + "b</C111></Label>.")},
         BytesCase{"LoneContinuationBytes", withBytesInAField("\x80\xBF"),
-                  failure(notUtf8("0x80") + "<Label><C111>a" + repeated(kReplacement, 2) +
-                          "b</C111></Label>.")},
-        BytesCase{
-            "OverlongUnderAUtf8Declaration",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Label><C111>a\xC0\xAF"
-            "b</C111></Label>",
-            failure(notUtf8("0xC0") + "<?xml version=\"1.0\" encoding=\"UTF-8\"?><L.")},
+                  failure(notUtf8("0x80") + "<Label><C111>a" + repeated(kReplacement, 2) + "b</C111></Label>.")},
+        BytesCase{"OverlongUnderAUtf8Declaration",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Label><C111>a\xC0\xAF"
+                  "b</C111></Label>",
+                  failure(notUtf8("0xC0") + "<?xml version=\"1.0\" encoding=\"UTF-8\"?><L.")},
         // UTF-16 of odd length after its BOM: a last byte that completes no code unit, which
         // libxml2 alone would drop, is refused; a last unit cut in half loses its character.
         BytesCase{"Utf16LittleEndianOneByteOver", utf16WithBom("<Label><C111>x</C111></Label>", false) + "A",

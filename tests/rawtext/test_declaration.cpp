@@ -51,7 +51,8 @@ TEST(ByteOrderMarkOf, TheThreeMarks) {
   EXPECT_EQ(byteOrderMarkOf("\xFF\xFE<\0"s)->encoding, Encoding::Utf16LE);
   EXPECT_EQ(byteOrderMarkOf("\xFE\xFF\0<"s)->encoding, Encoding::Utf16BE);
   EXPECT_EQ(byteOrderMarkOf("\xFE\xFF")->size, 2u);
-  for (const std::string bytes : {"", "<a/>", "\xEF\xBB", "\xFF", "\xBB\xBF"}) EXPECT_FALSE(byteOrderMarkOf(bytes)) << bytes;
+  for (const std::string bytes : {"", "<a/>", "\xEF\xBB", "\xFF", "\xBB\xBF"})
+    EXPECT_FALSE(byteOrderMarkOf(bytes)) << bytes;
 }
 
 TEST(ParserEncodingOf, FollowsTheByteOrderMarkThenTheDeclaration) {
@@ -93,12 +94,13 @@ TEST(LineText, DecodesOneLineAsWellFormedUtf8) {
       {"no such line", "<a>\r\n</a>", 3, ""},
       {"UTF-8 byte order mark dropped", "\xEF\xBB\xBF<a>", 1, "<a>"},
       {"bytes that are not UTF-8", "<a>caf\xE9\xC0\xAF</a>", 1, "<a>caf\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD</a>"},
-      {"declared ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?>\n<a>\x80\xE9</a>", 2, "<a>\xC2\x80\xC3\xA9</a>"},
-      {"declared windows-1252", "<?xml version='1.0' encoding='windows-1252'?>\n\x80\x81", 2, "\xE2\x82\xAC\xEF\xBF\xBD"},
+      {"declared ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?>\n<a>\x80\xE9</a>", 2,
+       "<a>\xC2\x80\xC3\xA9</a>"},
+      {"declared windows-1252", "<?xml version='1.0' encoding='windows-1252'?>\n\x80\x81", 2,
+       "\xE2\x82\xAC\xEF\xBF\xBD"},
       {"declared US-ASCII", "<?xml version='1.0' encoding='US-ASCII'?>\n\xE9x", 2, "\xEF\xBF\xBDx"},
       {"a name the program cannot decode", "<?xml version='1.0' encoding='KOI8-R'?>\n\xE9x", 2, "\xEF\xBF\xBDx"},
-      {"UTF-16 with its mark", utf16Bytes(u"<a>\r\n\u00E9\U0001F600</a>", true), 2,
-       "\xC3\xA9\xF0\x9F\x98\x80</a>"},
+      {"UTF-16 with its mark", utf16Bytes(u"<a>\r\n\u00E9\U0001F600</a>", true), 2, "\xC3\xA9\xF0\x9F\x98\x80</a>"},
       {"UTF-16 lone surrogate", utf16Bytes(u"<a>\xD800x", false), 1, "<a>\xEF\xBF\xBDx"},
   };
   for (const Case& c : table) EXPECT_EQ(lineText(c.bytes, parserEncodingOf(c.bytes), c.line), c.text) << c.name;

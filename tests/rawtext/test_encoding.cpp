@@ -71,12 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EncodingName, NamesEachEncoding) {
   const std::pair<Encoding, std::string> table[] = {
-      {Encoding::Utf8, "UTF-8"},
-      {Encoding::SingleByte, "windows-1252"},
-      {Encoding::Utf16LE, "UTF-16LE"},
-      {Encoding::Utf16BE, "UTF-16BE"},
-      {Encoding::Latin1, "ISO-8859-1"},
-      {Encoding::Ascii, "US-ASCII"},
+      {Encoding::Utf8, "UTF-8"},       {Encoding::SingleByte, "windows-1252"}, {Encoding::Utf16LE, "UTF-16LE"},
+      {Encoding::Utf16BE, "UTF-16BE"}, {Encoding::Latin1, "ISO-8859-1"},       {Encoding::Ascii, "US-ASCII"},
   };
   for (const auto& [encoding, name] : table) EXPECT_EQ(encodingName(encoding), name);
 }
@@ -101,11 +97,14 @@ TEST(Windows1252, FiveUndefinedBytesAndABijection) {
 
 TEST(Utf8SequenceLength, WellFormedSequencesOnly) {
   const std::pair<std::string, std::size_t> table[] = {
-      {"a", 1},         {"\xC3\xA9", 2},  {"\xE2\x82\xAC", 3}, {"\xF0\x9F\x98\x80", 4},
-      {"\xC0\x80", 0},  // overlong
-      {"\xED\xA0\x80", 0},  // a surrogate
+      {"a", 1},
+      {"\xC3\xA9", 2},
+      {"\xE2\x82\xAC", 3},
+      {"\xF0\x9F\x98\x80", 4},
+      {"\xC0\x80", 0},          // overlong
+      {"\xED\xA0\x80", 0},      // a surrogate
       {"\xF4\x90\x80\x80", 0},  // past U+10FFFF
-      {"\xE2\x82", 0},  // cut short
+      {"\xE2\x82", 0},          // cut short
       {"\x80", 0},
   };
   for (const auto& [text, length] : table) EXPECT_EQ(utf8SequenceLength(text, 0), length) << text;

@@ -79,8 +79,8 @@ TEST(Syntax, ReadsADocumentTypesInternalSubset) {
       {"<!DOCTYPE r [<!-- ] > -->]>t", "eeeeeeeeeeeeeooooooooooooeet", Syntax::Text},
       {"<!DOCTYPE r [<?p ]>?>]>t", "eeeeeeeeeeeeeiiiiiiiieet", Syntax::Text},
       {"<!DOCTYPE r [<!ENTITY e ']>'>]>", "eeeeeeeeeeeeedddddddddddssssdee", Syntax::Text},
-      {"<!DOCTYPE r [%pe;<!ELEMENT r %c;><!ENTITY % p \"%\">]>",
-       "eeeeeeeeeeeeennnnddddddddddddnnnddddddddddddddqqqdee", Syntax::Text},
+      {"<!DOCTYPE r [%pe;<!ELEMENT r %c;><!ENTITY % p \"%\">]>", "eeeeeeeeeeeeennnnddddddddddddnnnddddddddddddddqqqdee",
+       Syntax::Text},
       {"<!DOCTYPE r [ % 5%; ]>", "eeeeeeeeeeeeeuuuuuuuee", Syntax::Text},  // '%' that names nothing
       {"<!DOCTYPE r SYSTEM \"a[b\" []>", "eeeeeeeeeeeeeeeeeeefffffeeee", Syntax::Text},
       {"<!DOCTYPE r [\r\n]\r\n>", "eeeeeeeeeeeeeuueeee", Syntax::Text},
