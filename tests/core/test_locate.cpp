@@ -8,6 +8,7 @@
 #include "core/childplaces.h"
 #include "core/locate.h"
 #include "core/xmldocument.h"
+#include "refusal.h"
 
 namespace tarq {
 // Positions print as line:column in the failures (found by argument-dependent lookup).
@@ -109,12 +110,7 @@ TEST(Locate, GivesNothingWhenTheCountDisagrees) {
 }
 
 TEST(Unclosed, NamesTheLineWhereTheConstructLeftOpenBegan) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string reason;
-    int line;
-  } table[] = {
+  const tarq::recordtest::Refusal table[] = {
       {"a comment opener inside a CDATA section is text", "<L>\n<!-- a -->\n<![CDATA[ <!-- ]]>\n<!-- open\n\n",
        "The comment is not closed before the end of the text", 4},
       {"a CDATA opener inside a comment is comment", "<L>\n<!-- <![CDATA[ -->\n<C103><![CDATA[x\n\n",
@@ -122,16 +118,7 @@ TEST(Unclosed, NamesTheLineWhereTheConstructLeftOpenBegan) {
       {"a comment in the internal subset", "<!DOCTYPE L [\n<!ENTITY e '<!--'>\n<!-- open\n]>\n<L/>\n",
        "The comment is not closed before the end of the text", 3},
   };
-  for (const Case& c : table) {
-    tarq::XmlDocument document;
-    try {
-      document.loadFromBytes(c.text);
-      ADD_FAILURE() << c.name << ": parsed";
-    } catch (const tarq::XmlParseError& e) {
-      EXPECT_EQ(e.reason(), c.reason) << c.name;
-      EXPECT_EQ(e.line(), c.line) << c.name;
-    }
-  }
+  for (const auto& c : table) tarq::recordtest::expectRefused(c);
 }
 
 }  // namespace
