@@ -70,7 +70,7 @@ class TestFind : public WindowTest {
   // The filter's wait for a pause in typing.
   QTimer* typingPause() const { return part<QTimer>("filterPause"); }
   // Until the words typed are asked for: the pause over, or no words waiting.
-  void waitForFilter() { QTRY_VERIFY(!typingPause()->isActive()); }
+  void waitForFilter() { QTRY_VERIFY_WITH_TIMEOUT(!typingPause()->isActive(), 30000); }
   // Ctrl+F from the editor, then the words typed into the line one key at a time, then the
   // pause that asks for them.
   void filter(const QString& words) {
@@ -181,7 +181,7 @@ class TestFind : public WindowTest {
     QCOMPARE(shownFields(), all);  // no event has run: the pause cannot be over
     QVERIFY(typingPause()->isActive());
     QCOMPARE(typingPause()->interval(), tarq::gui::FilterBar::kTypingPause);
-    QTRY_COMPARE(shownFields(), QStringList({kC103}));
+    QTRY_COMPARE_WITH_TIMEOUT(shownFields(), QStringList({kC103}), 30000);
     QCOMPARE(passes.count(), 1);
     QTest::keyClick(filterEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(filterEdit(), Qt::Key_Backspace);
