@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -38,8 +40,12 @@ void tarq::app::quitOnTerminationSignals() {
   QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(wakeUp[1], &byte, 1);
+    // Each window is asked once. QApplication::quit() would ask them all again, so a window
+    // that stays (its edited text kept) is left alone, and only one that closed ends the loop.
     QApplication::closeAllWindows();
-    QApplication::quit();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::none_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); }))
+      QApplication::exit(0);
   });
   struct sigaction action {};
   action.sa_handler = onSignal;

@@ -1,5 +1,6 @@
 #include "files/fileio.h"
 
+#include "files/filenames.h"
 #include "files/sharedread.h"
 
 #include <QDir>
@@ -27,7 +28,10 @@ std::string fileErrorMessage(FileOperation operation, const QString& path, const
   while (end > 0 && (trimmed.at(end - 1).isSpace() || trimmed.at(end - 1) == u'.')) --end;
   trimmed.truncate(end);
 
-  const QString shownPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  // QFileInfo makes a name absolute through the system's encoding, which loses a carried byte.
+  const QString absolute = carriesRawBytes(path) ? QDir::cleanPath(QDir::current().absoluteFilePath(path))
+                                                 : QFileInfo(path).absoluteFilePath();
+  const QString shownPath = shownFileName(QDir::toNativeSeparators(absolute));
   QString message = (operation == FileOperation::Open ? QStringLiteral("Cannot open file \"%1\".")
                                                       : QStringLiteral("Cannot create file \"%1\"."))
                         .arg(shownPath);

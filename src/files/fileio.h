@@ -28,8 +28,8 @@ constexpr qint64 kEditorCapacity = qint64(1) << 30;
 enum class FileOperation { Open, Create };
 
 // `Cannot open file "<path>". <reason>` or `Cannot create file "<path>". <reason>`: the path made
-// absolute with native separators, the reason (QFileDevice::errorString()) without trailing
-// white space or full stops.
+// absolute with native separators and shown as shownFileName() shows it, the reason
+// (QFileDevice::errorString()) without trailing white space or full stops.
 std::string fileErrorMessage(FileOperation operation, const QString& path, const QString& reason);
 
 // Every byte of the file. Throws FileError, "Text exceeds memo capacity" when the file holds

@@ -1,10 +1,13 @@
 #include "gui/filedialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "files/filenames.h"
 #include "gui/busycursor.h"
+#include "gui/messageboxes.h"
 
 namespace tarq::gui {
 namespace {
@@ -26,6 +29,21 @@ QString choose(QFileDialog& dialog, const QStringList& filters) {
   return dialog.selectedFiles().first();
 }
 
+// Asked in our own box, not by the dialog, so that every question goes through one seam.
+bool mayReplace(QWidget* parent, const QFileInfo& file) {
+  const QString question =
+      QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(files::shownFileName(file.fileName()));
+  return askQuestion(parent, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+// The name a save dialog offers: as Qt's dialog lists that file itself, since a name that
+// carries a byte outside UTF-8 cannot be typed or saved to as it is.
+QString offeredName(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  return files::carriesRawBytes(name) ? QFile::decodeName(files::nativeFileName(name)) : name;
+}
+
 }  // namespace
 
 QString FileDialogs::chooseFileToOpen(QWidget* parent) {
@@ -33,21 +51,25 @@ QString FileDialogs::chooseFileToOpen(QWidget* parent) {
   dialog.setObjectName("OpenDialog");
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setDirectory(startFolder());
-  const QString path = choose(dialog, {"XML (*.xml)"});
-  if (!path.isEmpty()) noteOpened(path);
-  return path;
+  return choose(dialog, {"XML (*.xml)"});
 }
 
-QString FileDialogs::chooseFileToSave(QWidget* parent) {
-  QFileDialog dialog(parent);
-  dialog.setObjectName("SaveDialog");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDirectory(startFolder());
-  if (!openedName_.isEmpty()) dialog.selectFile(openedName_);
-  const QString path = choose(dialog, {"XML (*.xml)", "All Files (*.*)"});
-  if (!path.isEmpty()) folder_ = QFileInfo(path).absolutePath();
-  return path;
+QString FileDialogs::chooseFileToSave(QWidget* parent, const QString& offered) {
+  QString name = offeredName(offered);
+  for (;;) {
+    QFileDialog dialog(parent);
+    dialog.setObjectName("SaveDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked by mayReplace instead
+    dialog.setDirectory(startFolder());
+    if (!name.isEmpty()) dialog.selectFile(name);
+    const QString path = choose(dialog, {"XML (*.xml)", "All Files (*.*)"});
+    if (path.isEmpty()) return path;
+    const QFileInfo file(path);
+    folder_ = file.absolutePath();
+    if (!file.exists() || file.isDir() || mayReplace(parent, file)) return path;
+    name = file.fileName();
+  }
 }
 
 QString FileDialogs::startFolder() const {
@@ -55,11 +77,7 @@ QString FileDialogs::startFolder() const {
   return folder_.isEmpty() ? QDir::currentPath() : folder_;
 }
 
-void FileDialogs::noteOpened(const QString& path) {
-  const QFileInfo file(path);
-  folder_ = file.absolutePath();
-  openedName_ = file.fileName();
-}
+void FileDialogs::noteUsed(const QString& path) { folder_ = QFileInfo(path).absolutePath(); }
 
 void setFileDialogHook(std::function<QString(QFileDialog&)> newHook) { hook() = std::move(newHook); }
 

@@ -10,27 +10,26 @@ class QWidget;
 namespace tarq::gui {
 
 // The window's open and save dialogs. Within one run both start in the folder last used (at
-// first the current folder), and the save dialog offers the name of the file last opened;
-// nothing is kept between runs.
+// first the current folder); nothing is kept between runs.
 class FileDialogs {
  public:
   // The open dialog: filter "XML" (*.xml) alone; the name typed need not exist yet.
   // Returns the chosen path, or an empty string when the user cancels.
   QString chooseFileToOpen(QWidget* parent);
 
-  // The save dialog: filters "XML" (*.xml) and "All Files" (*.*); no extension is added
-  // and replacing a file is not questioned.
-  QString chooseFileToSave(QWidget* parent);
+  // The save dialog: filters "XML" (*.xml) and "All Files" (*.*), no extension added,
+  // offering the name of `offered` (the record on screen; none when empty). A file that
+  // exists is replaced only once the user says so: "NAME already exists. Do you want to
+  // replace it?", No being the default; No shows the dialog again, at the name chosen.
+  QString chooseFileToSave(QWidget* parent, const QString& offered);
 
-  // A file opened some other way (dropped, or named on the command line): its folder and name
-  // are the ones the dialogs offer next.
-  void noteOpened(const QString& path);
+  // A file opened or saved: its folder is the one the dialogs start in next.
+  void noteUsed(const QString& path);
 
  private:
   QString startFolder() const;
 
   QString folder_;
-  QString openedName_;
 };
 
 // Lets a test answer each dialog: when set, it gets the dialog fully built instead of it

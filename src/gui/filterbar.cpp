@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "gui/fieldfilter.h"
 
@@ -15,13 +16,17 @@ FilterBar::FilterBar(QWidget* parent)
     : QWidget(parent),
       edit_(new QLineEdit(this)),
       findingsOnly_(new QCheckBox("Only fields with findings", this)),
-      count_(new QLabel(this)) {
+      count_(new QLabel(this)),
+      pause_(new QTimer(this)) {
   setObjectName("filterBar");
   edit_->setObjectName("filterEdit");
   edit_->setPlaceholderText("Words to find in the fields");
   edit_->setClearButtonEnabled(true);
   findingsOnly_->setObjectName("filterFindingsOnly");
   count_->setObjectName("filterCount");
+  pause_->setObjectName("filterPause");
+  pause_->setSingleShot(true);
+  pause_->setInterval(kTypingPause);
   setAutoFillBackground(true);  // over the tree's frame, in the window's colour
   setBackgroundRole(QPalette::Button);
   auto* layout = new QGridLayout(this);
@@ -37,8 +42,9 @@ FilterBar::FilterBar(QWidget* parent)
   escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(escape);
   connect(escape, &QAction::triggered, this, &FilterBar::escaped);
-  connect(edit_, &QLineEdit::textChanged, this, &FilterBar::changed);
-  connect(findingsOnly_, &QCheckBox::toggled, this, &FilterBar::changed);
+  connect(edit_, &QLineEdit::textChanged, this, &FilterBar::wordsEdited);
+  connect(pause_, &QTimer::timeout, this, &FilterBar::changed);
+  connect(findingsOnly_, &QCheckBox::toggled, this, &FilterBar::askNow);
   hide();
 }
 
@@ -56,7 +62,18 @@ void FilterBar::open() {
   edit_->selectAll();
 }
 
+void FilterBar::wordsEdited(const QString& words) {
+  if (words.isEmpty()) return askNow();  // the whole tree again costs no pass
+  pause_->start();
+}
+
+void FilterBar::askNow() {
+  pause_->stop();
+  emit changed();
+}
+
 void FilterBar::dismiss() {
+  pause_->stop();
   const bool asked = !edit_->text().isEmpty() || findingsOnly_->isChecked();
   {
     const QSignalBlocker blockEdit(edit_);

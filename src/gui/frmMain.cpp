@@ -1,6 +1,7 @@
 #include "gui/frmMain.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -26,6 +28,7 @@
 #include "core/record.h"
 #include "core/xmldocument.h"
 #include "files/fileio.h"
+#include "files/filenames.h"
 #include "gui/appidentity.h"
 #include "gui/busycursor.h"
 #include "gui/filedialogs.h"
@@ -44,6 +47,8 @@ using tarq::gui::showErrorBox;
 using tarq::gui::showPlainMessage;
 
 namespace {
+
+constexpr const char* kCaption = "TARQ 2D Label Parser";
 
 QFont windowFont(int pixelSize, bool bold = false) {
   QFont font("MS Sans Serif");  // Qt falls back to the nearest sans-serif font
@@ -108,7 +113,7 @@ void tarq::gui::setUpApplication() {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Form1");
-  setWindowTitle("TARQ 2D Label Parser");
+  setWindowTitle(QString(kCaption) + "[*]");
   setFont(windowFont(11));
   setBackgroundRole(QPalette::Button);  // the button face colour
   setAcceptDrops(true);
@@ -307,21 +312,23 @@ void TForm1::connectCommands() {
   connect(TreeView, &QTreeView::clicked, this, &TForm1::showFieldInEditor);
   connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::updateCopyActions);
   connect(treeModel_, &QAbstractItemModel::modelReset, this, &TForm1::updateCopyActions);
-  connect(Memo1, &tarq::gui::RawTextEditor::fileDropped, this, &TForm1::openGivenFile);
+  // Queued: the drop event returns at once, and a file manager's drag is never held by a box.
+  connect(Memo1, &tarq::gui::RawTextEditor::fileDropped, this, &TForm1::openGivenFile, Qt::QueuedConnection);
+  connect(Memo1, &QsciScintilla::modificationChanged, this, &QWidget::setWindowModified);
 }
 
 template <typename Command>
 void TForm1::runCommand(Command command) {
-  std::exception_ptr failure;
   {
     const tarq::gui::BusyCursor busy;
     try {
       command();
     } catch (...) {
-      failure = std::current_exception();
+      failureToShow_ = tarq::failureOf(std::current_exception());
     }
   }
-  if (failure) showFailure(failure);
+  if (failureToShow_) showErrorBox(this, std::exchange(failureToShow_, std::nullopt)->message);
+  showRecordInTitle();
 }
 
 template <typename Command>
@@ -329,7 +336,17 @@ void TForm1::runWindowCommand(Command command) {
   if (LabelDocument) runCommand(std::move(command));
 }
 
-void TForm1::showFailure(std::exception_ptr failure) { showErrorBox(this, tarq::failureOf(failure).message); }
+void TForm1::setRecordFile(const QString& path) {
+  recordFile_ = path;
+  showRecordInTitle();
+}
+
+void TForm1::showRecordInTitle() {
+  setWindowFilePath(recordFile_);
+  const QString name = tarq::files::shownFileName(QFileInfo(recordFile_).fileName());
+  setWindowTitle(name.isEmpty() ? QString(kCaption) + "[*]" : name + "[*] - " + kCaption);
+  setWindowModified(tarq::gui::isTextEdited(*Memo1));
+}
 
 void TForm1::FormCreate() { LabelDocument = std::make_shared<tarq::XmlDocument>(); }
 
@@ -388,7 +405,7 @@ void TForm1::showParseFailure(const tarq::Failure& failure) {
       Memo1->clearMarks();
       break;
   }
-  throw failure;  // the command funnel shows it, once the busy cursor is gone
+  failureToShow_ = failure;
 }
 
 void TForm1::BuildTree(QTreeView* tree, tarq::LabelTree labels) {
@@ -403,6 +420,7 @@ void TForm1::buttonClearClick() {
   if (!mayDiscardText()) return;
   Memo1->clearText();
   treeModel_->clear();
+  setRecordFile(QString());
   Memo1->setFocus();
 }
 
@@ -421,43 +439,47 @@ void TForm1::buttonCollapseClick() {
 void TForm1::MenuOpenClick() {
   if (!mayDiscardText()) return;
   const QString path = fileDialogs_.chooseFileToOpen(this);
-  if (!path.isEmpty()) openFile(path);
+  if (!path.isEmpty()) loadFile(path);
 }
 
 void TForm1::openGivenFile(const QString& path) {
   runWindowCommand([&] {
-    if (!mayDiscardText()) return;
-    fileDialogs_.noteOpened(path);
-    openFile(path);
+    if (mayDiscardText()) loadFile(path);
   });
 }
 
 void TForm1::openFile(const QString& path) {
-  runWindowCommand([&] {
-    Memo1->clearText();
-    treeModel_->clear();
-    tarq::rawtext::EditorText text = tarq::files::loadEditorText(path);
-    tarq::DecodedRecord record;
-    {
-      // The file's text is parsed on a second thread while the editor takes the same bytes:
-      // what Parse XML would read once the editor has them.
-      tarq::gui::RecordLoader loader(*LabelDocument, {text.utf8, text.encoding});
-      Memo1->setEditorText(text);
-      record = loader.result();
-    }
-    text = {};  // the editor holds its own copy, before the tree is shown
-    showRecord(std::move(record));
-  });
+  runWindowCommand([&] { loadFile(path); });
+}
+
+void TForm1::loadFile(const QString& path) {
+  // The file is the record from here on, even one that cannot be read: Save as offers it.
+  setRecordFile(path);
+  fileDialogs_.noteUsed(path);
+  Memo1->clearText();
+  treeModel_->clear();
+  tarq::rawtext::EditorText text = tarq::files::loadEditorText(path);
+  tarq::DecodedRecord record;
+  {
+    // The file's text is parsed on a second thread while the editor takes the same bytes:
+    // what Parse XML would read once the editor has them.
+    tarq::gui::RecordLoader loader(*LabelDocument, {text.utf8, text.encoding});
+    Memo1->setEditorText(text);
+    record = loader.result();
+  }
+  text = {};  // the editor holds its own copy, before the tree is shown
+  showRecord(std::move(record));
 }
 
 void TForm1::menuSaveAsClick() { saveText(); }
 
 bool TForm1::saveText() {
-  const QString path = fileDialogs_.chooseFileToSave(this);
+  const QString path = fileDialogs_.chooseFileToSave(this, recordFile_);
   if (path.isEmpty()) return false;
   const auto raw = Memo1->rawBytes();
   tarq::files::writeFileBytes(path, raw.bytes());
   tarq::gui::markTextSaved(*Memo1);
+  setRecordFile(path);
   return true;
 }
 
@@ -521,5 +543,7 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QString path = tarq::gui::droppedLocalFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  openGivenFile(path);
+  // After the drop event: a file manager's drag is never held by a box.
+  QMetaObject::invokeMethod(
+      this, [this, path] { openGivenFile(path); }, Qt::QueuedConnection);
 }

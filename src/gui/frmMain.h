@@ -2,8 +2,8 @@
 
 #include <QMainWindow>
 
-#include <exception>
 #include <memory>
+#include <optional>
 
 #include "core/labeltree.h"
 #include "core/record.h"
@@ -40,7 +40,8 @@ class TForm1 : public QMainWindow {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // Opens a file into the editor and parses it, as File, Open does after its dialog.
+  // Opens a file into the editor and parses it, as File, Open does after its dialog (with no
+  // question about an edited text).
   void openFile(const QString& path);
   // A file named on the command line: opened as File, Open would (an error box if it cannot
   // be), once the window is on the screen.
@@ -66,17 +67,22 @@ class TForm1 : public QMainWindow {
   void setFocusOrder();
   void connectCommands();
 
-  // Runs a command under the busy cursor; a failure that leaves it is shown in the error box
-  // (a parse failure also puts the cursor on its line).
+  // The one funnel every command passes once: it runs under the busy cursor, then a failure
+  // that left it, or the parse failure it ended with, is shown in the error box, and the
+  // title shows the record as the command left it.
   template <typename Command>
   void runCommand(Command command);
-  void showFailure(std::exception_ptr failure);
-  // A parse that came to nothing: a notice for an empty text; else the failed line marked in
-  // the editor and the failure thrown for the error box.
-  void showParseFailure(const tarq::Failure& failure);
-  // Runs a command the user gives; none runs once FormClose has released the document.
+  // The same for a command the user gives; none runs once FormClose has released the document.
   template <typename Command>
   void runWindowCommand(Command command);
+  // A parse that came to nothing: a notice for an empty text; else the failed line marked in
+  // the editor (the cursor on it) and the failure left for the funnel's error box.
+  void showParseFailure(const tarq::Failure& failure);
+  // The record on screen: the file last opened or saved in this window, none after Clear.
+  // Save as offers its name, and the title shows it.
+  void setRecordFile(const QString& path);
+  // "NAME[*] - TARQ 2D Label Parser", the mark showing while the text holds unsaved changes.
+  void showRecordInTitle();
 
   void FormCreate();
   void FormClose();
@@ -94,8 +100,11 @@ class TForm1 : public QMainWindow {
   bool mayDiscardText();
   // Save as; whether the text was saved (a failure throws).
   bool saveText();
-  // A file given from outside the dialog (dropped, or named on the command line).
+  // A file given from outside the dialog (dropped, or named on the command line): asked about
+  // as File, Open asks, then opened.
   void openGivenFile(const QString& path);
+  // Opens a file into the editor and parses it: the body of every open command.
+  void loadFile(const QString& path);
   void copyRow();
   void copyValue();
   void copyTable();
@@ -149,6 +158,9 @@ class TForm1 : public QMainWindow {
   tarq::gui::LabelTreeModel* treeModel_ = nullptr;
   tarq::gui::FileDialogs fileDialogs_;
   QString fileToOpen_;  // named on the command line, opened once the window shows
+  QString recordFile_;  // see setRecordFile
+  // A parse failure a command ended with, shown by the funnel once the busy cursor is gone.
+  std::optional<tarq::Failure> failureToShow_;
   tarq::gui::TreeFilter* treeFilter_ = nullptr;
   bool startUpFinished_ = false;
 };

@@ -100,9 +100,12 @@ void RawTextEditor::showPosition(TextPosition position) {
   if (line < SendScintilla(SCI_GETLINECOUNT)) {
     const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    // Counted in characters; 0 when the count runs past the end of the text.
-    at = SendScintilla(SCI_POSITIONRELATIVE, start, long(std::max<std::uint32_t>(position.column, 1)) - 1);
-    if (at < start || at > end) at = end;
+    // Counted in characters. Scintilla answers 0 for a count that runs past the end of the
+    // text, which on the first line is its start too: a column past the end is the line's end.
+    const long offset = long(std::max<std::uint32_t>(position.column, 1)) - 1;
+    at = offset == 0 ? start : SendScintilla(SCI_POSITIONRELATIVE, start, offset);
+    if (at <= start && offset > 0) at = end;
+    if (at > end) at = end;
   }
   SendScintilla(SCI_GOTOPOS, at);
   ensureLineVisible(int(SendScintilla(SCI_LINEFROMPOSITION, at)));

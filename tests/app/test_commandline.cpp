@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/commandline.h"
+#include "files/commandline.h"
+#include "files/filenames.h"
 
 namespace {
 
@@ -81,6 +83,32 @@ class TestCommandLine : public QObject {
     const tarq::app::WindowArguments arguments = tarq::app::readWindowArguments(options, fileNames);
     QCOMPARE(arguments.file, file);
     QCOMPARE(arguments.error, error);
+  }
+
+  void aFileNameKeepsItsBytesAndIsShownEscaped_data() {
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII") << QByteArray("a.xml") << "a.xml";
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9.xml") << QString::fromUtf8("caf\xC3\xA9.xml");
+    QTest::newRow("UTF-8 beyond the BMP")
+        << QByteArray("\xF0\x9F\x98\x80.xml") << QString::fromUtf8("\xF0\x9F\x98\x80.xml");
+#ifndef _WIN32  // Windows hands the program UTF-8 it made itself
+    QTest::newRow("Latin-1") << QByteArray("/tmp/caf\xE9.xml") << "/tmp/caf\\xE9.xml";
+    QTest::newRow("a UTF-8 sequence cut short") << QByteArray("a\xC3") << "a\\xC3";
+    QTest::newRow("a surrogate's UTF-8") << QByteArray("\xED\xB3\xA9") << "\\xED\\xB3\\xA9";
+    QTest::newRow("every byte past ASCII") << QByteArray("\x80\xFF") << "\\x80\\xFF";
+#endif
+  }
+
+  void aFileNameKeepsItsBytesAndIsShownEscaped() {
+    // Each front end reads its file names through fileNameOfArgument and opens them by
+    // nativeFileName: the bytes must come back as they were.
+    QFETCH(QByteArray, argument);
+    QFETCH(QString, shown);
+    const QString name = tarq::files::fileNameOfArgument(argument.constData());
+    QCOMPARE(tarq::files::nativeFileName(name), argument);
+    QCOMPARE(tarq::files::shownFileName(name), shown);
+    QCOMPARE(tarq::files::carriesRawBytes(name), shown != QString::fromUtf8(argument));
   }
 
   void informationOptionsAreNotLookedForAfterTheEndOfOptions() {

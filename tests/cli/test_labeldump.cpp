@@ -6,11 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -655,3 +657,28 @@ TEST_F(LabelDump, BothFormsShowAnUndecodableByteOfTheFailingLineAsTheReplacement
   const Outcome json = run({"--json", "cafe.xml"});
   EXPECT_NE(json.out.find("<C103>caf\xEF\xBF\xBD</C103>."), std::string::npos) << json.out;
 }
+
+#ifdef __linux__
+TEST_F(LabelDump, AFileNameThatIsNotUtf8IsOpenedByItsBytes) {
+  // caf\xE9.xml, as a Latin-1 system names it. The shell hands the program the name's bytes:
+  // QProcess would encode a QString argument as UTF-8.
+  const QByteArray name = QFile::encodeName(dir_.path()) + "/caf\xE9.xml";
+  std::FILE* file = std::fopen(name.constData(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("<L><C103>x</C103></L>", file);
+  std::fclose(file);
+  auto runWithByteName = [&](const char* printfName) {
+    return runProgram({.program = "/bin/sh",
+                       .arguments = {"-c", QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(printfName),
+                                     QStringLiteral(TARQ_LABEL_DUMP)},
+                       .directory = dir_.path()});
+  };
+  const Outcome opened = runWithByteName("caf\\351.xml");
+  EXPECT_EQ(opened.exitCode, 0) << opened.err;
+  EXPECT_EQ(opened.out, "L\n  C103 - Facility Code\n    x\n1 elements\n");
+  // A name that is not there is shown escaped, as the window shows it.
+  const Outcome missing = runWithByteName("gone\\351.xml");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "Cannot open file \"" + absolutePath("gone") + "\\xE9.xml\". No such file or directory.\n");
+}
+#endif

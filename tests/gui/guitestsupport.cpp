@@ -2,16 +2,37 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
+#include <QWindow>
 
 #include "gui/filedialogs.h"
 #include "gui/frmMain.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
+
+std::string findingsRecord(const std::string& comment, const std::string& lastField) {
+  return "<?xml version=\"1.0\"?>\r\n"
+         "<label>\r\n"
+         "  <C103>F1</C103>\r\n"
+         "  <c104>2024</c104>\r\n"
+         "  <C311><a/></C311>\r\n"
+         "  <!-- " +
+         comment + " --><C103>F2</C103>\r\n  " + lastField + "\r\n</label>";
+}
+
+std::string manyFields(int count) {
+  std::string text = "<?xml version=\"1.0\"?>\r\n<label>\r\n";
+  for (int i = 0; i < count; ++i) text += "  <C103>" + std::to_string(i) + "</C103>\r\n";
+  return text + "</label>";
+}
 
 Answerer::Answerer() {
   tarq::gui::setMessageBoxHook([this](QMessageBox& box) {
@@ -151,6 +172,26 @@ void WindowTest::saveAs(const QString& file) {
   answer->answers << file;
   action("menuSaveAs")->trigger();
 }
+
+bool WindowTest::sendDrop(QWidget* target, const QString& file) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return enter.isAccepted();
+}
+
+bool WindowTest::dropFile(QWidget* target, const QString& file) {
+  const bool taken = sendDrop(target, file);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // the open the drop left queued
+  return taken;
+}
+
+bool WindowTest::dropFile(const QString& file) { return dropFile(form.get(), file); }
+
+QString WindowTest::shownTitle() const { return form->windowHandle()->title(); }
 
 std::string WindowTest::editorBytes() const { return std::string(memo()->rawBytes().bytes()); }
 

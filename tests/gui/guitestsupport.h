@@ -21,6 +21,17 @@ namespace tarq::gui {
 class RawTextEditor;
 }
 
+// The record the field and find tests read: C103 (line 3, no finding), c104 (4, one finding),
+// C311 (5, two), a comment holding `comment` then a second C103 on line 6 (a duplicate, one
+// finding), and `lastField` alone on line 7.
+std::string findingsRecord(const std::string& comment, const std::string& lastField);
+// Its findings, as a tool tip or a copy shows them.
+inline const QString kC104Finding = "c104 is not a known code; did you mean C104?";
+inline const QString kC311Findings = "C311 must be blank but holds markup\nC311 holds markup, not one value";
+inline const QString kC103Finding = "C103 is given again; the first one is on line 3";
+// A record of `count` fields, one a line from line 3 on; every one after the first is a duplicate.
+std::string manyFields(int count);
+
 // A new main window, shown and active; null if the platform never showed it.
 std::unique_ptr<TForm1> showActiveForm();
 
@@ -106,6 +117,14 @@ class WindowTest : public QObject {
   // File, Open and File, Save as, their dialog answered with `file`.
   void open(const QString& file);
   void saveAs(const QString& file);
+  // Drags a local file over the target (the window itself when none is given) and drops it
+  // there; whether the drag was taken. The window opens the file once the drop event is
+  // over: dropFile waits for that, sendDrop does not.
+  bool dropFile(QWidget* target, const QString& file);
+  bool dropFile(const QString& file);
+  bool sendDrop(QWidget* target, const QString& file);
+  // The window's title as the user reads it (its "[*]" made a mark or nothing).
+  QString shownTitle() const;
 
   // What the parser and Save as get from the editor.
   std::string editorBytes() const;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -15,7 +16,14 @@
 
 #include <functional>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "core/xmldocument.h"
+#include "files/commandline.h"
 #include "gui/frmMain.h"
 #include "gui/rawtexteditor.h"
 #include "gui/unsavedwork.h"
@@ -52,15 +60,6 @@ class TestDesk : public WindowTest {
     };
   }
 
-  void dropFile(const QString& file) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(file)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &drop);
-  }
-
   // The record opened, then typed into at its start.
   void openAndType() {
     open(fixture("a.xml", kRecord));
@@ -70,7 +69,7 @@ class TestDesk : public WindowTest {
   }
 
   void expectQuestion(const ShownBox& box) {
-    QCOMPARE(box.text, QString(tarq::gui::kSaveChangesQuestion));
+    QCOMPARE(box.text, QString("The raw XML has been changed.\nDo you want to save the changes?"));
     QCOMPARE(box.title, QString("TARQ Label Parser"));
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttons.size(), 3);
@@ -315,9 +314,85 @@ class TestDesk : public WindowTest {
       QVERIFY(form->isVisible());
     }
     QCOMPARE(answer->dialogs, QStringList());
+    QCOMPARE(shownTitle(), QFileInfo(name).fileName() + " - TARQ 2D Label Parser");
     // Save as offers the file given, whether or not it opened.
     saveAs("");
     QCOMPARE(answer->selected.back(), QStringList({name}));
+  }
+
+#ifdef Q_OS_LINUX
+  void aFileNameThatIsNotUtf8OpensAndIsShownEscaped() {
+    // A Linux name is bytes: caf\xE9.xml, as a Latin-1 system wrote it, is no UTF-8.
+    const QByteArray folder = QFile::encodeName(dir->path());
+    const QByteArray bytes = folder + "/caf\xE9.xml";
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, kRecord.data(), kRecord.size()), ssize_t(kRecord.size()));
+    ::close(fd);
+    QCOMPARE(::mkdir((folder + "/d\xE9").constData(), 0700), 0);
+    const QString shown = "caf\\xE9.xml - TARQ 2D Label Parser";
+    struct Case {
+      QByteArray argument;
+      QString box;  // how the error box reads, or empty for none
+    };
+    const Case cases[] = {
+        {bytes, ""},
+        {folder + "/gone\xE9.xml",
+         "Cannot open file \"" + dir->path() + "/gone\\xE9.xml\". No such file or directory."},
+        {folder + "/d\xE9", "Cannot open file \"" + dir->path() + "/d\\xE9\". file to open is a directory."},
+    };
+    for (const Case& c : cases) {
+      form.reset();
+      answer->boxes.clear();
+      form = std::make_unique<TForm1>();
+      // As the program's command line gives it.
+      form->openFileWhenShown(tarq::files::fileNameOfArgument(c.argument.constData()));
+      form->show();
+      QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+      if (c.box.isEmpty()) {
+        QTRY_COMPARE(allCaptions(*treeView()), QStringList({"label", "C103 - Facility Code", "ABC"}));
+        QVERIFY2(answer->boxes.empty(), qPrintable(lastBox()));
+        QCOMPARE(shownTitle(), shown);
+      } else {
+        QTRY_COMPARE(answer->boxes.size(), std::size_t(1));
+        QCOMPARE(lastBox(), c.box);
+      }
+    }
+  }
+#endif
+
+  void theTitleNamesTheRecordAndMarksUnsavedChanges() {
+    QCOMPARE(shownTitle(), QString("TARQ 2D Label Parser"));
+    QTest::keyClicks(memo(), "<a/>");
+    QCOMPARE(shownTitle(), QString("TARQ 2D Label Parser*"));
+    struct Step {
+      const char* name;
+      std::function<void()> run;
+      QString title;
+      QString filePath;
+    };
+    const Step steps[] = {
+        {"Open, its question answered Discard",
+         [&] {
+           answer->replies = {QMessageBox::Discard};
+           open(fixture("a.xml", kRecord));
+         },
+         "a.xml - TARQ 2D Label Parser", path("a.xml")},
+        {"typed into", [&] { QTest::keyClicks(memo(), "x"); }, "a.xml* - TARQ 2D Label Parser", path("a.xml")},
+        {"undone to what was opened", [&] { memo()->undo(); }, "a.xml - TARQ 2D Label Parser", path("a.xml")},
+        {"typed into again", [&] { QTest::keyClicks(memo(), "x"); }, "a.xml* - TARQ 2D Label Parser", path("a.xml")},
+        {"Save as", [&] { saveAs(path("b.xml")); }, "b.xml - TARQ 2D Label Parser", path("b.xml")},
+        {"a drop", [&] { dropFile(fixture("c.xml", kOther)); }, "c.xml - TARQ 2D Label Parser", path("c.xml")},
+        {"a parse", [&] { clickButton("buttonParse"); }, "c.xml - TARQ 2D Label Parser", path("c.xml")},
+        {"a file that cannot be read", [&] { open(path("gone.xml")); }, "gone.xml - TARQ 2D Label Parser",
+         path("gone.xml")},
+        {"Clear", [&] { clickButton("buttonClear"); }, "TARQ 2D Label Parser", ""},
+    };
+    for (const Step& s : steps) {
+      s.run();
+      QVERIFY2(shownTitle() == s.title, qPrintable(QString(s.name) + ": " + shownTitle()));
+      QVERIFY2(form->windowFilePath() == s.filePath, qPrintable(QString(s.name) + ": " + form->windowFilePath()));
+    }
   }
 
   void dialogsStartInTheFolderLastUsedAndOfferTheNameLastOpened() {
@@ -333,16 +408,21 @@ class TestDesk : public WindowTest {
     saveAs(out + "/copy.xml");
     QCOMPARE(answer->folders.back(), in);
     QCOMPARE(answer->selected.back(), QStringList({in + "/first.xml"}));
-    // The folder saved into is the folder last used; the name offered stays the one opened.
+    // The folder saved into is the folder last used, and the file saved is the record now.
     saveAs("");
     QCOMPARE(answer->folders.back(), out);
-    QCOMPARE(answer->selected.back(), QStringList({out + "/first.xml"}));
+    QCOMPARE(answer->selected.back(), QStringList({out + "/copy.xml"}));
     action("MenuOpen")->trigger();
     QCOMPARE(answer->folders.back(), out);
     // A dropped file is the one last opened.
     dropFile(fixture("dropped/second.xml", kOther));
     saveAs("");
     QCOMPARE(answer->selected.back(), QStringList({dir->filePath("dropped/second.xml")}));
+    // After Clear there is no record: no name is offered, in the folder last used.
+    clickButton("buttonClear");
+    saveAs("");
+    QCOMPARE(answer->folders.back(), dir->filePath("dropped"));
+    for (const QString& offered : answer->selected.back()) QVERIFY2(QFileInfo(offered).isDir(), qPrintable(offered));
     // Nothing is kept between runs: a new window starts afresh.
     form.reset();
     form = showActiveForm();

@@ -33,26 +33,7 @@ using Sci = QsciScintilla;
 
 // Fields: C103 (line 3, no finding), c104 (4), C311 (5, two findings), a comment and a
 // second C103 on line 6 after characters of two bytes, C105 (7) with a tab and a line break.
-const std::string kRecord =
-    "<?xml version=\"1.0\"?>\r\n"
-    "<label>\r\n"
-    "  <C103>F1</C103>\r\n"
-    "  <c104>2024</c104>\r\n"
-    "  <C311><a/></C311>\r\n"
-    "  <!-- \xC3\xA9t\xC3\xA9 --><C103>F2</C103>\r\n"
-    "  <C105>a&#9;b&#13;&#10;c</C105>\r\n"
-    "</label>";
-
-const QString kC104Finding = "c104 is not a known code; did you mean C104?";
-const QString kC311Findings = "C311 must be blank but holds markup\nC311 holds markup, not one value";
-const QString kC103Finding = "C103 is given again; the first one is on line 3";
-
-// A record of `count` fields, one a line from line 3 on; every one after the first is a duplicate.
-std::string manyFields(int count) {
-  std::string text = "<?xml version=\"1.0\"?>\r\n<label>\r\n";
-  for (int i = 0; i < count; ++i) text += "  <C103>" + std::to_string(i) + "</C103>\r\n";
-  return text + "</label>";
-}
+const std::string kRecord = findingsRecord("\xC3\xA9t\xC3\xA9", "<C105>a&#9;b&#13;&#10;c</C105>");
 
 // Whether a style of the editor shows text in the font.
 bool hasFont(const tarq::gui::RawTextEditor& editor, long style, const QFont& font) {

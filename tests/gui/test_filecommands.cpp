@@ -50,16 +50,6 @@ class TestFileCommands : public WindowTest {
     QVERIFY(memo()->isEmptyText());
     QCOMPARE(treeView()->model()->rowCount(), 0);
   }
-  // Drags a file over the target and drops it there; whether the drag was taken.
-  bool dropFile(QWidget* target, const QString& file) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(file)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return enter.isAccepted();
-  }
 
  private slots:
   void dialogsHaveTheirSettingsAndCancelChangesNothing() {
@@ -219,11 +209,57 @@ class TestFileCommands : public WindowTest {
              "<!--x-->\r\n" + std::string("<label>\r\n<C103>ABC</C103>\r\n<C105/>\r\n</label>\r\n"));
     QCOMPARE(visibleRows(*treeView()), kRecordRows);
     QCOMPARE(count(), QString("2 elements"));
-    // An empty editor gives an empty file, replacing the old one without a question.
+    QVERIFY(answer->boxes.empty());
+    // An empty editor gives an empty file, replacing the old one once the user says so.
     button("buttonClear")->click();
+    answer->replies = {QMessageBox::Yes};
     saveAs(path("b.xml"));
     QCOMPARE(readBytes(path("b.xml")), std::string());
-    QVERIFY(answer->boxes.empty());
+    QCOMPARE(answer->boxes.size(), std::size_t(1));
+  }
+
+  void saveAsAsksBeforeReplacingAFile_data() {
+    QTest::addColumn<QList<int>>("replies");  // to each question, in order
+    QTest::addColumn<QStringList>("chosen");  // in each dialog shown ("" cancels)
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("written");  // the file that then holds the new text, or none
+    const int yes = QMessageBox::Yes, no = QMessageBox::No;
+    QTest::newRow("Yes replaces it") << QList<int>{yes} << QStringList{"old.xml"} << 1 << "old.xml";
+    QTest::newRow("No: the dialog again, cancelled") << QList<int>{no} << QStringList{"old.xml", ""} << 1 << "";
+    QTest::newRow("No, then a new name") << QList<int>{no} << QStringList{"old.xml", "new.xml"} << 1 << "new.xml";
+    QTest::newRow("No, then Yes") << QList<int>{no, yes} << QStringList{"old.xml", "old.xml"} << 2 << "old.xml";
+    QTest::newRow("the box closed is No") << QList<int>{} << QStringList{"old.xml", ""} << 1 << "";
+    QTest::newRow("a new name: no question") << QList<int>{} << QStringList{"new.xml"} << 0 << "new.xml";
+  }
+
+  void saveAsAsksBeforeReplacingAFile() {
+    QFETCH(QList<int>, replies);
+    QFETCH(QStringList, chosen);
+    QFETCH(int, questions);
+    QFETCH(QString, written);
+    const std::string old = "<old/>\n";
+    fixture("old.xml", old);
+    setEditorBytes("<new/>");
+    for (int r : replies) answer->replies.push_back(QMessageBox::StandardButton(r));
+    for (const QString& name : chosen) answer->answers << (name.isEmpty() ? QString() : path(name));
+    action("menuSaveAs")->trigger();
+    QCOMPARE(int(answer->boxes.size()), questions);
+    for (const ShownBox& box : answer->boxes) {
+      QCOMPARE(box.text, QString("old.xml already exists.\nDo you want to replace it?"));
+      QCOMPARE(box.title, QString("TARQ Label Parser"));
+      QCOMPARE(box.icon, QMessageBox::Warning);
+      QCOMPARE(box.buttons.size(), 2);
+      QVERIFY(box.buttons.contains("&Yes") && box.buttons.contains("&No"));
+      QCOMPARE(box.defaultButton, QString("&No"));  // the default keeps the file
+    }
+    // Each No goes back to the dialog, in the folder and at the name chosen.
+    QCOMPARE(answer->dialogs.size(), chosen.size());
+    for (qsizetype i = 1; i < chosen.size(); ++i)
+      QCOMPARE(answer->selected[std::size_t(i)], QStringList{path("old.xml")});
+    QCOMPARE(readBytes(path("old.xml")), written == "old.xml" ? std::string("<new/>") : old);
+    QCOMPARE(QFile::exists(path("new.xml")), written == "new.xml");
+    if (written == "new.xml") QCOMPARE(readBytes(path("new.xml")), std::string("<new/>"));
+    QCOMPARE(shownTitle(), written.isEmpty() ? QString("TARQ 2D Label Parser") : written + " - TARQ 2D Label Parser");
   }
 
   void saveAsIntoAMissingFolderCannotCreateTheFile() {
@@ -258,6 +294,7 @@ class TestFileCommands : public WindowTest {
     rlimit limited = previous;
     limited.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    answer->replies = {QMessageBox::Yes};  // replace it
     saveAs(target);
     setrlimit(RLIMIT_FSIZE, &previous);
     QCOMPARE(lastBox(), QString("Stream write error."));
@@ -391,7 +428,8 @@ class TestFileCommands : public WindowTest {
     button("buttonClear")->click();
     memo()->setText("<L>");
     button("buttonParse")->click();  // the error box after the command
-    QCOMPARE(whileAsking, QList<Qt::CursorShape>({Qt::ArrowCursor, Qt::ArrowCursor, Qt::BitmapCursor}));
+    // Every command passes the funnel once: a failure is shown once the busy cursor is gone.
+    QCOMPARE(whileAsking, QList<Qt::CursorShape>({Qt::ArrowCursor, Qt::BitmapCursor, Qt::BitmapCursor}));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
   }
 
@@ -407,6 +445,28 @@ class TestFileCommands : public WindowTest {
     dropFile(form.get(), path("gone.xml"));
     QVERIFY2(lastBox().startsWith("Cannot open file"), qPrintable(lastBox()));
     expectEmptyPanes();
+  }
+
+  void aDroppedFileIsOpenedOnceTheDropIsOver() {
+    // Its question, open and error box never run inside the drop event, which holds the drag
+    // of the program it came from.
+    QTest::keyClicks(memo(), "<typed/>");
+    const QString file = fixture("dropped.xml", kRecord);
+    for (QWidget* target : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(memo()->viewport())}) {
+      answer->replies = {QMessageBox::Cancel};
+      QVERIFY(sendDrop(target, file));
+      QVERIFY(answer->boxes.empty());
+      QCOMPARE(editorBytes(), std::string("<typed/>"));
+      QTRY_COMPARE(answer->boxes.size(), std::size_t(1));
+      QCOMPARE(editorBytes(), std::string("<typed/>"));  // Cancel keeps it
+      answer->boxes.clear();
+    }
+    answer->replies = {QMessageBox::Discard};
+    button("buttonClear")->click();
+    QVERIFY(sendDrop(form.get(), path("gone.xml")));
+    const std::size_t before = answer->boxes.size();
+    QTRY_COMPARE(answer->boxes.size(), before + 1);
+    QVERIFY2(lastBox().startsWith("Cannot open file"), qPrintable(lastBox()));
   }
 
   void droppingTextIntoTheEditorInsertsIt() {

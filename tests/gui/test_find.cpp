@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -23,6 +25,7 @@
 #include "core/record.h"
 #include "core/xmldocument.h"
 #include "gui/fieldfilter.h"
+#include "gui/filterbar.h"
 #include "gui/frmMain.h"
 #include "gui/gotoline.h"
 #include "gui/rawtexteditor.h"
@@ -34,31 +37,13 @@ using Sci = QsciScintilla;
 
 // Fields: C103 (line 3, no finding), c104 (4, one), C311 (5, two), a comment and a second
 // C103 (6, one: a duplicate), C105 (7, blank, none).
-const std::string kRecord =
-    "<?xml version=\"1.0\"?>\r\n"
-    "<label>\r\n"
-    "  <C103>F1</C103>\r\n"
-    "  <c104>2024</c104>\r\n"
-    "  <C311><a/></C311>\r\n"
-    "  <!-- \xC3\x89T\xC3\x89 --><C103>F2</C103>\r\n"
-    "  <C105/>\r\n"
-    "</label>";
+const std::string kRecord = findingsRecord("\xC3\x89T\xC3\x89", "<C105/>");
 
 const QString kC103 = "C103 - Facility Code";
 const QString kC104 = "c104 - Not Defined";
 const QString kC311 = "C311 - Must be blank";
 const QString kComment = "#comment - Not Defined";
 const QString kC105 = "C105 - Stamped Year";
-const QString kC104Finding = "c104 is not a known code; did you mean C104?";
-const QString kC311Findings = "C311 must be blank but holds markup\nC311 holds markup, not one value";
-const QString kC103Finding = "C103 is given again; the first one is on line 3";
-
-// A record of `count` fields, one a line from line 3 on; every one after the first is a duplicate.
-std::string manyFields(int count) {
-  std::string text = "<?xml version=\"1.0\"?>\r\n<label>\r\n";
-  for (int i = 0; i < count; ++i) text += "  <C103>" + std::to_string(i) + "</C103>\r\n";
-  return text + "</label>";
-}
 
 }  // namespace
 
@@ -82,7 +67,12 @@ class TestFind : public WindowTest {
     for (int row = 0; row < model()->rowCount(root()); ++row) out << field(row).data().toString();
     return out;
   }
-  // Ctrl+F from the editor, then the words typed into the line one key at a time.
+  // The filter's wait for a pause in typing.
+  QTimer* typingPause() const { return part<QTimer>("filterPause"); }
+  // Until the words typed are asked for: the pause over, or no words waiting.
+  void waitForFilter() { QTRY_VERIFY_WITH_TIMEOUT(!typingPause()->isActive(), 30000); }
+  // Ctrl+F from the editor, then the words typed into the line one key at a time, then the
+  // pause that asks for them.
   void filter(const QString& words) {
     QTest::keyClick(memo(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(filterEdit(), Qt::Key_A, Qt::ControlModifier);
@@ -93,6 +83,7 @@ class TestFind : public WindowTest {
       else
         typeText(filterEdit(), c);  // a key of its own only on some keyboards
     }
+    waitForFilter();
   }
   // The tool tip a help event at a point of a widget shows, as the user reads it.
   static QString toolTipAt(QWidget* widget, QPoint at) {
@@ -168,13 +159,45 @@ class TestFind : public WindowTest {
       QCOMPARE(filterCount(), QString("%1 of 6 fields").arg(c.fields.size()));
       QCOMPARE(count(), QString("6 elements"));  // the parse's count stays
     }
-    // As the words are typed: each key narrows the tree, expanded.
+    // As the words are typed: each pause narrows the tree, expanded.
     filter("");
     QTest::keyClicks(filterEdit(), "C10");
+    waitForFilter();
     QCOMPARE(shownFields(), QStringList({kC103, kC104, kC103, kC105}));
     QTest::keyClicks(filterEdit(), "5");
+    waitForFilter();
     QCOMPARE(visibleRows(*treeView()), QStringList({"+label", "  +" + kC105, "     BLANK"}));
     QCOMPARE(QApplication::focusWidget(), filterEdit());
+  }
+
+  void typingIsFilteredOncePausedAndTheRestAtOnce() {
+    // A pass over a huge tree on every key would hold the typing up: the words wait for a
+    // pause, one pass for all of them. The check box, an emptied line and Escape act at once.
+    parse(kRecord);
+    filter("");
+    const QStringList all = shownFields();
+    QSignalSpy passes(model(), &QAbstractItemModel::modelReset);
+    QTest::keyClicks(filterEdit(), "F2");
+    QCOMPARE(shownFields(), all);  // no event has run: the pause cannot be over
+    QVERIFY(typingPause()->isActive());
+    QCOMPARE(typingPause()->interval(), tarq::gui::FilterBar::kTypingPause);
+    QTRY_COMPARE_WITH_TIMEOUT(shownFields(), QStringList({kC103}), 30000);
+    QCOMPARE(passes.count(), 1);
+    QTest::keyClick(filterEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(filterEdit(), Qt::Key_Backspace);
+    QCOMPARE(shownFields(), all);
+    QVERIFY(!typingPause()->isActive());
+    // Words still waiting go with the check box.
+    QTest::keyClicks(filterEdit(), "C103");
+    findingsOnly()->click();
+    QCOMPARE(shownFields(), QStringList({kC103}));
+    QVERIFY(!typingPause()->isActive());
+    // And Escape drops them.
+    findingsOnly()->click();
+    QTest::keyClicks(filterEdit(), " F1");
+    QTest::keyClick(filterEdit(), Qt::Key_Escape);
+    QCOMPARE(shownFields(), all);
+    QVERIFY(!typingPause()->isActive());
   }
 
   void onlyFieldsWithFindingsNarrowsTheWordsOrTheWholeTree() {
@@ -184,6 +207,7 @@ class TestFind : public WindowTest {
     QCOMPARE(shownFields(), QStringList({kC104, kC311, kC103}));
     QCOMPARE(filterCount(), QString("3 of 6 fields"));
     QTest::keyClicks(filterEdit(), "C103");
+    waitForFilter();
     QCOMPARE(shownFields(), QStringList({kC103}));
     findingsOnly()->click();
     QCOMPARE(shownFields(), QStringList({kC103, kC103}));
@@ -397,6 +421,31 @@ class TestFind : public WindowTest {
     // The dialog offers the text's lines, starting at the cursor's.
     QCOMPARE(shown.first(), QString("Go to line 1-8 3"));
     QCOMPARE(shown.last(), QString("Go to line 1-8 8"));
+  }
+
+  void aPositionPastTheEndOfItsLineStopsThere() {
+    struct Case {
+      const char* name;
+      std::string text;
+      std::uint32_t line, column;
+      long at;  // the cursor's byte offset then
+    };
+    const Case cases[] = {
+        {"one line, a column past its end", "<label>", 1, 99, 7},
+        {"one line, one column past its end", "<label>", 1, 8, 7},
+        {"one line, its last column", "<label>", 1, 7, 6},
+        {"one line, column 1", "<label>", 1, 1, 0},
+        {"the first of two lines, past its end", "<a>\r\n</a>", 1, 99, 3},
+        {"the last line, past its end", "<a>\r\n</a>", 2, 99, 9},
+        {"a line past the text", "<a>\r\n</a>", 5, 1, 9},
+        {"characters of two bytes", "\xC3\xA9\xC3\xA9", 1, 2, 2},
+        {"characters of two bytes, past the end", "\xC3\xA9\xC3\xA9", 1, 3, 4},
+    };
+    for (const Case& c : cases) {
+      setEditorBytes(c.text);
+      memo()->showPosition({c.line, c.column});
+      QVERIFY2(cursor() == c.at, qPrintable(QString("%1: %2").arg(c.name).arg(cursor())));
+    }
   }
 
   void aFailedParseLeavesTheCursorOnItsLineAndColumn() {

@@ -39,7 +39,7 @@ class TestForm1 : public WindowTest {
 
  private slots:
   void startsWithItsWindowLaidOut() {
-    QCOMPARE(form->windowTitle(), QString("TARQ 2D Label Parser"));
+    QCOMPARE(shownTitle(), QString("TARQ 2D Label Parser"));
     QCOMPARE(form->document().expired(), false);
     QVERIFY(form->document().lock()->isEmpty());
     QCOMPARE(form->centralWidget()->size(), QSize(594, 472 - 19));

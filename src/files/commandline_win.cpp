@@ -1,9 +1,9 @@
-#include "cli/commandline.h"
+#include "files/commandline.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
-namespace tarq::cli {
+namespace tarq::files {
 
 QString fileNameOfArgument(const char* argument) { return QString::fromUtf8(argument); }
 
@@ -17,4 +17,4 @@ WideCommandLine::WideCommandLine() {
   pointers_.push_back(nullptr);
 }
 
-}  // namespace tarq::cli
+}  // namespace tarq::files
