@@ -111,7 +111,8 @@ void tarq::gui::setUpApplication() {
   QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Arial", "Liberation Sans", "Helvetica"});
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent, std::size_t parserContextBound)
+    : QMainWindow(parent), parserContextBound_(parserContextBound) {
   setObjectName("Form1");
   setWindowTitle(QString(kCaption) + "[*]");
   setFont(windowFont(11));
@@ -348,7 +349,7 @@ void TForm1::showRecordInTitle() {
   setWindowModified(tarq::gui::isTextEdited(*Memo1));
 }
 
-void TForm1::FormCreate() { LabelDocument = std::make_shared<tarq::XmlDocument>(); }
+void TForm1::FormCreate() { LabelDocument = std::make_shared<tarq::XmlDocument>(parserContextBound_); }
 
 void TForm1::FormClose() { LabelDocument.reset(); }
 

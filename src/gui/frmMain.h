@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
 #include "core/labeltree.h"
+#include "core/parsercontext.h"
 #include "core/record.h"
 #include "gui/filedialogs.h"
 
@@ -37,7 +39,9 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // `parserContextBound`: how many bytes of text the window's parser context reads before a
+  // new one starts (see tarq::ParserContext).
+  explicit TForm1(QWidget* parent = nullptr, std::size_t parserContextBound = tarq::ParserContext::kDefaultBound);
   ~TForm1() override;
 
   // Opens a file into the editor and parses it, as File, Open does after its dialog (with no
@@ -123,6 +127,7 @@ class TForm1 : public QMainWindow {
   // the editor's margin.
   void BuildTree(QTreeView* tree, tarq::LabelTree labels);
 
+  std::size_t parserContextBound_;
   // The window's XML document: created by FormCreate, released by FormClose.
   std::shared_ptr<tarq::XmlDocument> LabelDocument;
 

@@ -184,6 +184,26 @@ class TestForm1 : public WindowTest {
     QCOMPARE(count(), QString("4 elements"));
   }
 
+  // A long day of Parse XML in one window: records of new names, more than one parser
+  // context's worth, and every one of them parses.
+  void parsesADayOfRecordsWithNewNames() {
+    form = std::make_unique<TForm1>(nullptr, 16 * 1024);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    for (int record = 0; record < 60; ++record) {
+      std::string text = "<Label>";
+      for (int field = 0; field < 20; ++field) {
+        const std::string name = "R" + std::to_string(record) + "F" + std::to_string(field) + std::string(20, 'n');
+        text += "<" + name + ">v</" + name + ">";
+      }
+      parse(text + "</Label>");
+      QCOMPARE(count(), QString("20 elements"));
+    }
+    QVERIFY(answer->boxes.empty());
+    // About 1 KB a record: a context reads some 16 of them.
+    QVERIFY(form->document().lock()->parserContext().contextsStarted() >= 3);
+  }
+
   void countReadsTheSameForOneOrNone() {
     parse("<label><C103>ABC</C103></label>");
     QCOMPARE(visibleRows(*treeView()), QStringList({"+label", "  +C103 - Facility Code", "     ABC"}));
