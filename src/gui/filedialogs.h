@@ -25,6 +25,8 @@ class FileDialogs {
   // A file opened some other way (dropped, or named on the command line): its folder and name
   // are the ones the dialogs offer next.
   void noteOpened(const QString& path);
+  // The name of the file last opened, without its folder; empty before the first.
+  QString openedName() const { return openedName_; }
 
  private:
   QString startFolder() const;

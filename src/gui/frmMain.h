@@ -19,6 +19,7 @@ class QSplitter;
 class QTreeView;
 
 namespace tarq::gui {
+class CompareWindow;
 class LabelTreeModel;
 class RawTextEditor;
 class TreeFilter;
@@ -63,6 +64,7 @@ class TForm1 : public QMainWindow {
   void buildMenu();
   void buildTreeMenu();
   void buildFindMenu();
+  void buildCompareMenu();
   void setFocusOrder();
   void connectCommands();
 
@@ -103,6 +105,8 @@ class TForm1 : public QMainWindow {
   void menuNextFindingClick();
   void menuPreviousFindingClick();
   void menuGoToLineClick();
+  // Compares a file, as OLD, with the record on screen, in a window of its own.
+  void menuCompareWithClick();
   // Selects the next field shown with findings (the previous one if not `forward`), going
   // round at the end; the editor's cursor goes to it.
   void selectFinding(bool forward);
@@ -141,6 +145,8 @@ class TForm1 : public QMainWindow {
   QAction* menuNextFinding = nullptr;
   QAction* menuPreviousFinding = nullptr;
   QAction* menuGoToLine = nullptr;
+  QMenu* menuCompare = nullptr;
+  QAction* menuCompareWith = nullptr;
   // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
   QAction* copyAction = nullptr;
   QAction* copyValueAction = nullptr;
@@ -150,5 +156,6 @@ class TForm1 : public QMainWindow {
   tarq::gui::FileDialogs fileDialogs_;
   QString fileToOpen_;  // named on the command line, opened once the window shows
   tarq::gui::TreeFilter* treeFilter_ = nullptr;
+  tarq::gui::CompareWindow* compareWindow_ = nullptr;  // made when first asked for
   bool startUpFinished_ = false;
 };
