@@ -98,6 +98,42 @@ def many_records(count, fields=50):
     return names
 
 
+def record_pairs(count, fields=50):
+    """Two folders of that many records of the same names, each NEW a different record from its
+    OLD (so that most fields change): OLD and NEW, and the 2 * count files in them."""
+    files = many_records(2 * count, fields)
+    root = os.path.join(HERE, "out", f"pairs-{count}x{fields}")
+    old, new = os.path.join(root, "old"), os.path.join(root, "new")
+    if not os.path.exists(os.path.join(root, ".complete")):
+        for folder, part in ((old, files[:count]), (new, files[count:])):
+            os.makedirs(folder, exist_ok=True)
+            for i, name in enumerate(part):  # copies: links below a folder are not followed
+                shutil.copyfile(name, os.path.join(folder, f"label-{i:05d}.xml"))
+        open(os.path.join(root, ".complete"), "w").close()
+    named = sorted(os.path.join(f, n) for f in (old, new) for n in os.listdir(f))
+    return old, new, named
+
+
+def compare_rows(dump, args, table):
+    """--compare of many pairs in one call against --json of the same files, pair by pair; and
+    its peak memory against that of one pair, which it should stay at."""
+    old, new, files = record_pairs(args.pairs)
+    one_old, one_new = os.path.join(old, "label-00000.xml"), os.path.join(new, "label-00000.xml")
+    ours, theirs, many_peak, one_peak = [], [], [], []
+    for i in range(args.repeat):
+        pair = [(theirs, None, [dump, "--json"] + files), (ours, many_peak, [dump, "--compare", "--json", old, new])]
+        for into, peaks, cmd in (pair if i % 2 == 0 else reversed(pair)):
+            t, m, _ = run(cmd)
+            into.append(t)
+            if peaks is not None:
+                peaks.append(m / 1024)
+        one_peak.append(run([dump, "--compare", "--json", one_old, one_new])[1] / 1024)
+    table.add(f"dump --compare --json, {args.pairs} pairs of 50 fields, one call, vs --json of the {2 * args.pairs} "
+              "files", ours, theirs, "s", 1.2, paired(ours, theirs))
+    table.add(f"dump --compare: peak memory, {args.pairs} pairs vs 1 pair", many_peak, one_peak, "MB", 1.2,
+              paired(many_peak, one_peak))
+
+
 def paired(ours, theirs):
     """The ratio of each run to the yardstick run measured beside it."""
     return [a / b for a, b in zip(ours, theirs)]
@@ -137,12 +173,20 @@ def main():
     parser.add_argument("--fields", type=int, default=1_000_000)
     parser.add_argument("--records", type=int, default=10_000, help="small records read by one call")
     parser.add_argument("--dump-only", action="store_true", help="only the batch command's rows")
+    parser.add_argument("--pairs", type=int, default=1000, help="pairs of records compared by one call")
+    parser.add_argument("--compare-only", action="store_true", help="only the rows of --compare")
     args = parser.parse_args()
 
     dump = os.path.join(args.build, "src", "cli", "tarq-label-dump")
     gui = os.path.join(args.build, "bench", "gui_bench")
     window = os.path.join(args.build, "src", "app", "tarq-label-parser")
     minimal = os.path.join(args.build, "bench", "minimal_window")
+    if args.compare_only:
+        table = Table()
+        compare_rows(dump, args, table)
+        print(f"{args.repeat} runs each; {args.pairs} pairs of records of 50 fields\n")
+        table.print()
+        return
     big, small = record(args.fields), record(args.fields // 10)
     structured = record(args.fields, structured=True)
     typical = record(50)
@@ -192,6 +236,7 @@ def main():
                 into.append(run(cmd)[0])
         table.add(f"dump {form}, {args.records} records of 50 fields, one call, vs xmllint {' '.join(yardstick)}",
                   ours, theirs, "s", target, paired(ours, theirs))
+    compare_rows(dump, args, table)
     if args.dump_only:
         report(args, big, structured, table)
         return

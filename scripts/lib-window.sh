@@ -14,35 +14,38 @@ start_display() {
 }
 
 # In window $1: File > Open (the menu "F&ile", its item "&Open"), the path $2 typed into the
-# dialog and Return, waiting $3 seconds for each window to settle. A dialog is a visible
+# dialog and Return, waiting $3 seconds for each window to settle. Another menu's item that
+# asks for a file: its keys as $4 and $5 (Compare > Compare with...: c w). A dialog is a visible
 # window that was not there before (Wine's file dialog has no name). Fails with a message
 # when no dialog shows or it does not close.
 open_with_menu() {
-  local wid=$1 path=$2 settle=$3 before dialog=""
+  local wid=$1 path=$2 settle=$3 menu=${4:-i} item=${5:-o} before dialog=""
   visible() { xdotool search --onlyvisible --name '^' 2>/dev/null | sort || true; }
   sleep "$settle"
   before=$(visible)
   new_windows() { comm -13 <(echo "$before") <(visible); }
   xdotool windowfocus --sync "$wid"
   sleep 1
-  xdotool key alt+i
+  xdotool key "alt+$menu"
   sleep 1
-  xdotool key o
+  xdotool key "$item"
   sleep 1  # the menu, itself a window, closes first
   for _ in $(seq 300); do
     dialog=$(new_windows | head -n1)
     [ -n "$dialog" ] && break
     sleep 0.1
   done
-  [ -n "$dialog" ] || { echo "File > Open showed no dialog" >&2; return 1; }
+  [ -n "$dialog" ] || { echo "the menu (alt+$menu $item) showed no dialog" >&2; return 1; }
   sleep "$settle"
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   xdotool type --delay 40 "$path"
   xdotool key Return
+  # The dialog closes; a window the command opens (a comparison) may stay.
+  dialog_shown() { visible | grep -qx "$dialog"; }
   for _ in $(seq 300); do
-    [ -z "$(new_windows)" ] && break
+    dialog_shown || break
     sleep 0.1
   done
-  [ -z "$(new_windows)" ] || { echo "the open dialog did not close" >&2; return 1; }
+  ! dialog_shown || { echo "the open dialog did not close" >&2; return 1; }
   sleep "$settle"
 }

@@ -9,10 +9,8 @@
 #include "core/checks.h"
 
 namespace tarq::cli {
-namespace {
-
-// FILE, then :LINE and :COLUMN where each is known. A file's name that needs no escape (as
-// most do) is written as it is, without a second look at each of its bytes.
+// A file's name that needs no escape (as most do) is written as it is, without a second look at
+// each of its bytes.
 void writePlace(BufferedOutput& out, std::string_view file, bool plain, std::uint32_t line, std::uint32_t column) {
   if (plain) {
     out.write(file);
@@ -26,8 +24,6 @@ void writePlace(BufferedOutput& out, std::string_view file, bool plain, std::uin
   out.Put(':');
   out.writeNumber(column);
 }
-
-}  // namespace
 
 void foldLineBreaks(std::string& text) {
   // Most texts hold no line break: two quick scans tell.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ namespace tarq::cli {
 //                                      not known)
 // Returns whether the record parsed without findings.
 bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord& result);
+
+// FILE, then :LINE and :COLUMN where each is known (not 0); the name escaped as the text form
+// escapes it unless `plain` says it needs no escape.
+void writePlace(BufferedOutput& out, std::string_view file, bool plain, std::uint32_t line, std::uint32_t column);
 
 // Puts a text on one line, in place: each run of line breaks becomes a space.
 void foldLineBreaks(std::string& text);

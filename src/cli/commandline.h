@@ -5,6 +5,7 @@
 
 namespace tarq::cli {
 
+using files::argumentOfFileName;
 using files::fileNameOfArgument;
 #ifdef _WIN32
 using files::WideCommandLine;

@@ -27,6 +27,16 @@ void writeCell(BufferedOutput& out, std::string_view text) {
 
 }  // namespace
 
+void writeCsvRow(BufferedOutput& out, std::initializer_list<std::string_view> cells) {
+  bool first = true;
+  for (const std::string_view cell : cells) {
+    if (!first) out.Put(',');
+    first = false;
+    writeCell(out, cell);
+  }
+  out.write("\r\n");
+}
+
 void writeCsvHeader(BufferedOutput& out) { out.write("file,code,description,value,line,findings\r\n"); }
 
 void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& tree) {

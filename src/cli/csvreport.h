@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "cli/bufferedoutput.h"
@@ -14,6 +15,8 @@ namespace tarq::cli {
 // The findings of a field are joined by "; "; a line that is not known is left empty.
 void writeCsvHeader(BufferedOutput& out);
 void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& tree);
+// One row of any table: its cells, quoted where they need it, and CR LF.
+void writeCsvRow(BufferedOutput& out, std::initializer_list<std::string_view> cells);
 // A record that does not parse is a row of its own, so that no file goes missing without a
 // trace: the file, no code, description or value, the failure's line, "error: REASON".
 void writeCsvFailure(BufferedOutput& out, std::string_view file, const Failure& failure);

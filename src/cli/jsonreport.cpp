@@ -150,18 +150,24 @@ void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
   out_.write(R"(,"findings":[)");
   std::string text;
   for (std::size_t k = 0; k < tree.findings().size(); ++k) {
-    const Finding& finding = tree.findings()[k];
-    out_.write(k == 0 ? "{" : ",{");
-    writePosition(out_, tree.position(finding.field), false);
-    out_.write(R"(,"check":")");
-    out_.write(checkName(finding.check));
-    out_.write(R"(","text":)");
-    text.clear();
-    appendFindingText(text, tree, finding);
-    writeString(out_, text);
-    out_.Put('}');
+    if (k != 0) out_.Put(',');
+    writeJsonFinding(out_, tree, tree.findings()[k], text);
   }
   out_.write("]}\n");
+}
+
+void writeJsonString(BufferedOutput& out, std::string_view text) { writeString(out, text); }
+
+void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding& finding, std::string& text) {
+  out.Put('{');
+  writePosition(out, tree.position(finding.field), false);
+  out.write(R"(,"check":")");
+  out.write(checkName(finding.check));
+  out.write(R"(","text":)");
+  text.clear();
+  appendFindingText(text, tree, finding);
+  writeString(out, text);
+  out.Put('}');
 }
 
 const std::string& JsonReport::fieldHead(std::string_view name, std::string_view description) {

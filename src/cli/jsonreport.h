@@ -20,6 +20,12 @@ namespace tarq::cli {
 // A line or column that is not known is 0.
 // Every string is written as UTF-8; a byte that is not part of well-formed UTF-8 is written
 // as U+FFFD, so the line is always valid JSON.
+// A JSON string, quotes included, as every JSON form writes it.
+void writeJsonString(BufferedOutput& out, std::string_view text);
+// One finding as "findings" lists it: {"line":L,"column":C,"check":K,"text":T}; `text` is a
+// buffer to reuse.
+void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding& finding, std::string& text);
+
 class JsonReport {
  public:
   explicit JsonReport(BufferedOutput& out) : out_(out) {}

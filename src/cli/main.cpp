@@ -18,6 +18,7 @@
 #include "cli/bufferedoutput.h"
 #include "cli/checkreport.h"
 #include "cli/commandline.h"
+#include "cli/compare.h"
 #include "cli/csvreport.h"
 #include "cli/jsonreport.h"
 #include "cli/record.h"
@@ -29,7 +30,9 @@ namespace {
 using namespace tarq::cli;
 using tarq::DecodedRecord;
 
-constexpr const char* kUsageLine = "Usage: tarq-label-dump [--json | --csv | --check] FILE...\n";
+constexpr const char* kUsageLine =
+    "Usage: tarq-label-dump [--json | --csv | --check] FILE...\n"
+    "       tarq-label-dump --compare [--whitespace=trim|exact] [--json | --csv | --check] OLD NEW\n";
 
 // Kept in step with man/tarq-label-dump.1.in (a test compares their options).
 constexpr const char* kUsage =
@@ -39,12 +42,17 @@ constexpr const char* kUsage =
     "  --json      one JSON object per file, each on a line of its own\n"
     "  --csv       one row per field, after a header row, for a spreadsheet\n"
     "  --check     check each record: one line per finding, FILE:LINE:COLUMN: warning: TEXT [CHECK]\n"
+    "  --compare   compare two records, or the records below two folders, field by field:\n"
+    "              what changed from OLD to NEW, and the findings introduced and resolved\n"
+    "  --whitespace=RULE  with --compare: trim (the default; white space at a value's ends\n"
+    "              is no change) or exact\n"
     "  -h, --help  show this text and exit\n"
     "  --version   show the version and exit\n"
     "  --          end of options: every argument after it is a FILE\n"
     "\n"
     "Exit status: 0 when every FILE parsed (with --check: and had no finding), 1 when one\n"
-    "did not, 2 on a usage error.\n";
+    "did not, 2 on a usage error. With --compare, as diff has it: 0 when nothing differs,\n"
+    "1 when something does, 2 on trouble (a file that cannot be read or parsed, a bad option).\n";
 
 constexpr int kAllParsed = 0;
 constexpr int kSomeFailed = 1;
@@ -184,6 +192,7 @@ int main(int argc, char** argv) {
   // Qt's own diagnostics (a warning for an empty file name, say) would mix with the program's
   // output; every failure reaches the user through the message it causes.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  if (asksForComparison(argc, argv)) return runComparison(argc, argv);
   // Options may stand anywhere before "--"; "-" alone is a FILE (standard input) everywhere.
   Options options;
   bool optionsEnded = false;

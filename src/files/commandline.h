@@ -11,6 +11,8 @@ namespace tarq::files {
 // arguments are UTF-8 (see WideCommandLine); elsewhere they are the bytes the user gave, kept
 // as they are even where they are not UTF-8 (see fileNameFromNative).
 QString fileNameOfArgument(const char* argument);
+// The argument that names a file: its inverse.
+std::string argumentOfFileName(const QString& name);
 
 #ifdef _WIN32
 // The program's arguments as UTF-8, taken from the wide command line: the char arguments

@@ -6,4 +6,6 @@ namespace tarq::files {
 
 QString fileNameOfArgument(const char* argument) { return fileNameFromNative(argument); }
 
+std::string argumentOfFileName(const QString& name) { return nativeFileName(name).toStdString(); }
+
 }  // namespace tarq::files

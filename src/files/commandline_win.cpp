@@ -7,6 +7,8 @@ namespace tarq::files {
 
 QString fileNameOfArgument(const char* argument) { return QString::fromUtf8(argument); }
 
+std::string argumentOfFileName(const QString& name) { return name.toStdString(); }
+
 WideCommandLine::WideCommandLine() {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -31,6 +31,7 @@
 #include "files/filenames.h"
 #include "gui/appidentity.h"
 #include "gui/busycursor.h"
+#include "gui/comparewindow.h"
 #include "gui/filedialogs.h"
 #include "gui/filedrops.h"
 #include "gui/gotoline.h"
@@ -120,6 +121,7 @@ TForm1::TForm1(QWidget* parent, std::size_t parserContextBound)
   setAcceptDrops(true);
   buildMenu();
   buildFindMenu();
+  buildCompareMenu();
   buildPanel();
   buildPanes();
   buildTreeMenu();
@@ -162,6 +164,13 @@ void TForm1::buildFindMenu() {
   menuPreviousFinding = item("menuPreviousFinding", "&Previous finding", QKeySequence(Qt::SHIFT | Qt::Key_F8));
   menuFind->addSeparator();
   menuGoToLine = item("menuGoToLine", "&Go to line...", QKeySequence(Qt::CTRL | Qt::Key_G));
+}
+
+void TForm1::buildCompareMenu() {
+  menuCompare = menuBar()->addMenu("&Compare");
+  menuCompare->setObjectName("menuCompare");
+  menuCompareWith = menuCompare->addAction("Compare &with...");
+  menuCompareWith->setObjectName("menuCompareWith");
 }
 
 void TForm1::buildPanel() {
@@ -308,6 +317,7 @@ void TForm1::connectCommands() {
   on(menuNextFinding, &QAction::triggered, &TForm1::menuNextFindingClick);
   on(menuPreviousFinding, &QAction::triggered, &TForm1::menuPreviousFindingClick);
   on(menuGoToLine, &QAction::triggered, &TForm1::menuGoToLineClick);
+  on(menuCompareWith, &QAction::triggered, &TForm1::menuCompareWithClick);
   connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::showFieldInEditor);
   // A click on the row already selected shows its field again: the cursor may have moved since.
   connect(TreeView, &QTreeView::clicked, this, &TForm1::showFieldInEditor);
@@ -525,6 +535,11 @@ void TForm1::menuGoToLineClick() {
   if (!chosen) return;
   Memo1->revealLine(*chosen);
   Memo1->setFocus();
+}
+
+void TForm1::menuCompareWithClick() {
+  if (!compareWindow_) compareWindow_ = new tarq::gui::CompareWindow(*Memo1, fileDialogs_, this);
+  compareWindow_->compareWithChosenFile();
 }
 
 void TForm1::showFieldInEditor(const QModelIndex& index) { Memo1->showPosition(treeModel_->positionOf(index)); }

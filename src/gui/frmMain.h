@@ -21,6 +21,7 @@ class QSplitter;
 class QTreeView;
 
 namespace tarq::gui {
+class CompareWindow;
 class LabelTreeModel;
 class RawTextEditor;
 class TreeFilter;
@@ -68,6 +69,7 @@ class TForm1 : public QMainWindow {
   void buildMenu();
   void buildTreeMenu();
   void buildFindMenu();
+  void buildCompareMenu();
   void setFocusOrder();
   void connectCommands();
 
@@ -116,6 +118,8 @@ class TForm1 : public QMainWindow {
   void menuNextFindingClick();
   void menuPreviousFindingClick();
   void menuGoToLineClick();
+  // Compares a file, as OLD, with the record on screen, in a window of its own.
+  void menuCompareWithClick();
   // Selects the next field shown with findings (the previous one if not `forward`), going
   // round at the end; the editor's cursor goes to it.
   void selectFinding(bool forward);
@@ -155,6 +159,8 @@ class TForm1 : public QMainWindow {
   QAction* menuNextFinding = nullptr;
   QAction* menuPreviousFinding = nullptr;
   QAction* menuGoToLine = nullptr;
+  QMenu* menuCompare = nullptr;
+  QAction* menuCompareWith = nullptr;
   // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
   QAction* copyAction = nullptr;
   QAction* copyValueAction = nullptr;
@@ -167,5 +173,6 @@ class TForm1 : public QMainWindow {
   // A parse failure a command ended with, shown by the funnel once the busy cursor is gone.
   std::optional<tarq::Failure> failureToShow_;
   tarq::gui::TreeFilter* treeFilter_ = nullptr;
+  tarq::gui::CompareWindow* compareWindow_ = nullptr;  // made when first asked for
   bool startUpFinished_ = false;
 };
