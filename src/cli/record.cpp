@@ -1,21 +1,22 @@
 #include "cli/record.h"
 
-#include <cstring>
-
 #include "cli/commandline.h"
 #include "files/fileio.h"
 
 namespace tarq::cli {
 
-DecodedRecord parseRecord(const char* argument) {
+RecordInput inputOfArgument(const std::string& argument) {
+  if (argument == "-") return {argument, QString(), true};
+  return {argument, fileNameOfArgument(argument.c_str()), false};
+}
+
+DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input) {
   rawtext::EditorText text;
   try {
-    text = std::strcmp(argument, "-") == 0 ? files::loadStandardInputText()
-                                           : files::loadEditorText(fileNameOfArgument(argument));
+    text = input.standardInput ? files::loadStandardInputText() : files::loadEditorText(input.file);
   } catch (...) {
     return {LabelTree(), failureOf(std::current_exception())};
   }
-  XmlDocument document;
   return decodeRecord(document, {text.utf8, text.encoding});
 }
 

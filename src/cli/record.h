@@ -1,11 +1,28 @@
 #pragma once
 
+#include <QString>
+
+#include <string>
+
 #include "core/record.h"
+#include "core/xmldocument.h"
 
 namespace tarq::cli {
 
-// Opens `argument` as File > Open would ("-" is standard input, read to its end), parses it and
-// builds the tree: what the window shows for one record, its tree or its failure. Never throws.
-DecodedRecord parseRecord(const char* argument);
+// A record to read: the name the output shows for it and the file it is read from, or
+// standard input.
+struct RecordInput {
+  std::string name;  // as the user gave it: the bytes of the argument or of the list's line
+  QString file;
+  bool standardInput = false;
+};
+
+// The record of a command-line argument: "-" is standard input, anything else a file.
+RecordInput inputOfArgument(const std::string& argument);
+
+// Opens the record as File > Open would (standard input is read to its end), parses it into
+// `document` and builds the tree: what the window shows for it, its tree or its failure.
+// Never throws.
+DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input);
 
 }  // namespace tarq::cli

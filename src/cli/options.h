@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/report.h"
+
+namespace tarq::cli {
+
+// What the command line asks for.
+struct Options {
+  Form form = Form::Text;
+  std::vector<std::string> arguments;  // the FILEs, in order
+};
+
+// The options of a run, or the exit status of one that ends at once: --help and --version
+// print their text, a usage error its message and the short usage.
+struct CommandLine {
+  Options options;
+  std::optional<int> exitStatus;
+};
+CommandLine parseCommandLine(int argc, char** argv);
+
+constexpr int kAllParsed = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kUsageError = 2;
+
+}  // namespace tarq::cli
