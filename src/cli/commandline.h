@@ -10,6 +10,8 @@ namespace tarq::cli {
 // The file an argument names. On Windows the arguments are UTF-8 (see WideCommandLine);
 // elsewhere they are the bytes the user gave, in the file system's encoding.
 QString fileNameOfArgument(const char* argument);
+// The other way: a file's name as an argument would give it, for the output to show.
+std::string argumentOfFileName(const QString& file);
 
 #ifdef _WIN32
 // The program's arguments as UTF-8, taken from the wide command line: the char arguments

@@ -3,9 +3,14 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <QDir>
+
 namespace tarq::cli {
 
 QString fileNameOfArgument(const char* argument) { return QString::fromUtf8(argument); }
+
+// With the separators the user types: a folder's records come with Qt's slashes.
+std::string argumentOfFileName(const QString& file) { return QDir::toNativeSeparators(file).toStdString(); }
 
 WideCommandLine::WideCommandLine() {
   int count = 0;

@@ -11,7 +11,8 @@ namespace tarq::cli {
 // One row per field for a spreadsheet, as RFC 4180 lays it out (UTF-8, CR LF, a field holding
 // a comma, a quote or a line break quoted, its quotes doubled), after one header row:
 //   file,code,description,value,line,findings
-// The findings of a field are joined by "; "; a line that is not known is left empty.
+// The findings of a field are joined by "; "; a line that is not known is left empty. A
+// record with no field has a row with its file alone.
 void writeCsvHeader(BufferedOutput& out);
 void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& tree);
 // A record that does not parse is a row of its own, so that no file goes missing without a

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -12,23 +14,40 @@ constexpr const char* kUsageLine = "Usage: tarq-label-dump [--json | --csv | --c
 
 // Kept in step with man/tarq-label-dump.1.in (a test compares their options).
 constexpr const char* kUsage =
+    "   or: tarq-label-dump [OPTION]... --files-from LIST [FILE]...\n"
     "Prints the label tree of each XML record FILE as the window shows it after File > Open;\n"
-    "FILE \"-\" reads standard input. Options may come before or after the files.\n"
+    "FILE \"-\" reads standard input, and a folder stands for the *.xml files below it.\n"
+    "Options may come before or after the files.\n"
     "\n"
-    "  --json      one JSON object per file, each on a line of its own\n"
-    "  --csv       one row per field, after a header row, for a spreadsheet\n"
-    "  --check     check each record: one line per finding, FILE:LINE:COLUMN: warning: TEXT [CHECK]\n"
-    "  -h, --help  show this text and exit\n"
-    "  --version   show the version and exit\n"
-    "  --          end of options: every argument after it is a FILE\n"
+    "  --json             one JSON object per file, each on a line of its own\n"
+    "  --csv              one row per field, after a header row, for a spreadsheet\n"
+    "  --bom              with --csv: begin with a UTF-8 byte order mark, for Excel\n"
+    "  --check            check each record: one line per finding, FILE:LINE:COLUMN: warning: TEXT [CHECK]\n"
+    "  --files-from LIST  also the records named in the file LIST (\"-\": standard input), one a line\n"
+    "  -0                 the names in LIST end in NUL bytes (find -print0), not line feeds\n"
+    "  -j, --jobs=N       decode on N threads (default: one a core); the output stays in order\n"
+    "  --summary          end with a line of counts on standard error (the default on a terminal)\n"
+    "  --no-summary       no such line\n"
+    "  -h, --help         show this text and exit\n"
+    "  --version          show the version and exit\n"
+    "  --                 end of options: every argument after it is a FILE\n"
     "\n"
-    "Exit status: 0 when every FILE parsed (with --check: and had no finding), 1 when one\n"
-    "did not, 2 on a usage error.\n";
+    "Exit status: 0 when every record parsed (with --check: and had no finding), 1 when one\n"
+    "did not, or a folder held no record, or LIST could not be read; 2 on a usage error or\n"
+    "when the output cannot be written.\n";
 
 CommandLine usageError(const std::string& problem) {
   std::fprintf(stderr, "tarq-label-dump: %s\n%sTry \"tarq-label-dump --help\" for more information.\n", problem.c_str(),
                kUsageLine);
   return {{}, kUsageError};
+}
+
+// A count of workers: 1 to 1024.
+std::optional<unsigned> jobsOf(std::string_view text) {
+  unsigned n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > 1024) return std::nullopt;
+  return n;
 }
 
 CommandLine exitAfter(bool printed) { return {{}, std::fflush(stdout) == 0 && printed ? kAllParsed : kSomeFailed}; }
@@ -51,6 +70,31 @@ CommandLine parseCommandLine(int argc, char** argv) {
       if (options.form != Form::Text && options.form != form)
         return usageError("--json, --csv and --check do not go together");
       options.form = form;
+    } else if (arg.starts_with("-j") || arg == "--jobs" || arg.starts_with("--jobs=")) {
+      // -j N, -jN, --jobs N, --jobs=N
+      std::string_view value;
+      if (arg == "-j" || arg == "--jobs") {
+        if (i + 1 == argc) return usageError(std::string(arg) + " needs a number");
+        value = argv[++i];
+      } else {
+        value = arg.substr(arg[1] == 'j' ? 2 : 7);
+      }
+      options.jobs = jobsOf(value);
+      if (!options.jobs) return usageError("\"" + std::string(value) + "\" is no number of jobs from 1 to 1024");
+    } else if (arg == "--files-from" || arg.starts_with("--files-from=")) {
+      if (options.filesFrom) return usageError("--files-from is given twice");
+      if (arg == "--files-from") {
+        if (i + 1 == argc) return usageError("--files-from needs a LIST");
+        options.filesFrom = argv[++i];
+      } else {
+        options.filesFrom = std::string(arg.substr(13));
+      }
+    } else if (arg == "-0") {
+      options.nulSeparated = true;
+    } else if (arg == "--summary" || arg == "--no-summary") {
+      options.summary = arg == "--summary" ? Options::Summary::On : Options::Summary::Off;
+    } else if (arg == "--bom") {
+      options.byteOrderMark = true;
     } else if (arg == "--help" || arg == "-h") {
       return exitAfter(std::fputs(kUsageLine, stdout) >= 0 && std::fputs(kUsage, stdout) >= 0);
     } else if (arg == "--version") {
@@ -59,7 +103,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
       return usageError("unknown option \"" + std::string(arg) + "\"");
     }
   }
-  if (options.arguments.empty()) return usageError("no FILE given");
+  if (options.arguments.empty() && !options.filesFrom) return usageError("no FILE given");
+  if (options.nulSeparated && !options.filesFrom) return usageError("-0 goes with --files-from");
+  if (options.byteOrderMark && options.form != Form::Csv) return usageError("--bom goes with --csv");
+  if (options.filesFrom == "-" &&
+      std::find(options.arguments.begin(), options.arguments.end(), "-") != options.arguments.end())
+    return usageError("--files-from - and FILE \"-\" would both read standard input");
   return line;
 }
 

@@ -12,6 +12,11 @@ namespace tarq::cli {
 struct Options {
   Form form = Form::Text;
   std::vector<std::string> arguments;  // the FILEs, in order
+  std::optional<std::string> filesFrom;
+  bool nulSeparated = false;     // -0: the list's names end in NUL bytes, not line feeds
+  std::optional<unsigned> jobs;  // none: as many as the cores the process may use
+  enum class Summary { IfTerminal, On, Off } summary = Summary::IfTerminal;
+  bool byteOrderMark = false;  // --bom, with --csv
 };
 
 // The options of a run, or the exit status of one that ends at once: --help and --version

@@ -10,7 +10,17 @@ RecordInput inputOfArgument(const std::string& argument) {
   return {argument, fileNameOfArgument(argument.c_str()), false};
 }
 
+void readStandardInput(RecordInput& input) {
+  try {
+    input.text = files::loadStandardInputText();
+  } catch (...) {
+    input.unread = failureOf(std::current_exception());
+  }
+}
+
 DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input) {
+  if (input.unread) return {LabelTree(), *input.unread};
+  if (input.text) return decodeRecord(document, {input.text->utf8, input.text->encoding});
   rawtext::EditorText text;
   try {
     text = input.standardInput ? files::loadStandardInputText() : files::loadEditorText(input.file);

@@ -2,25 +2,34 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 #include "core/record.h"
 #include "core/xmldocument.h"
+#include "rawtext/editortext.h"
 
 namespace tarq::cli {
 
 // A record to read: the name the output shows for it and the file it is read from, or
 // standard input.
 struct RecordInput {
-  std::string name;  // as the user gave it: the bytes of the argument or of the list's line
-  QString file;
+  std::string name{};  // as the user gave it: the bytes of the argument or of the list's line
+  QString file{};
   bool standardInput = false;
+  // Standard input's text, or why it could not be read, once readStandardInput() has read it.
+  std::optional<rawtext::EditorText> text{};
+  std::optional<Failure> unread{};
 };
 
 // The record of a command-line argument: "-" is standard input, anything else a file.
 RecordInput inputOfArgument(const std::string& argument);
 
-// Opens the record as File > Open would (standard input is read to its end), parses it into
+// Reads standard input to its end into the record, on the thread that takes the records in
+// order, so that no two readers race for it.
+void readStandardInput(RecordInput& input);
+
+// Opens the record as File > Open would (standard input, unless read already, to its end), parses it into
 // `document` and builds the tree: what the window shows for it, its tree or its failure.
 // Never throws.
 DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input);

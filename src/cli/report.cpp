@@ -34,8 +34,9 @@ class FailureLines {
 class TextForm : public Report {
  public:
   TextForm(BufferedOutput& out, bool several) : out_(out), several_(several), failures_(out, several) {}
+  // With several records each has its block, a failure's holding its message, so that every
+  // record named is seen in the output; the message goes to standard error too.
   void record(std::string_view name, const DecodedRecord& result) override {
-    if (!result.parsed()) return failures_(name, result.failure->message);
     if (several_) {
       if (!firstBlock_) out_.Put('\n');
       out_.write("== ");
@@ -43,7 +44,9 @@ class TextForm : public Report {
       out_.write(" ==\n");
     }
     firstBlock_ = false;
-    writeTextTree(out_, result.tree);
+    if (result.parsed()) return writeTextTree(out_, result.tree);
+    if (several_) writeMessageLines(out_, result.failure->message);
+    failures_(name, result.failure->message);
   }
   void end() override { out_.send(); }
 
@@ -76,7 +79,10 @@ class JsonForm : public Report {
 // text form, on standard error.
 class CsvForm : public Report {
  public:
-  CsvForm(BufferedOutput& out, bool several) : out_(out), failures_(out, several) { writeCsvHeader(out_); }
+  CsvForm(BufferedOutput& out, bool several, bool byteOrderMark) : out_(out), failures_(out, several) {
+    if (byteOrderMark) out_.write("\xEF\xBB\xBF");
+    writeCsvHeader(out_);
+  }
   void record(std::string_view name, const DecodedRecord& result) override {
     if (result.parsed()) return writeCsvRows(out_, name, result.tree);
     writeCsvFailure(out_, name, *result.failure);
@@ -107,7 +113,7 @@ std::unique_ptr<Report> makeReport(const ReportSettings& settings, BufferedOutpu
     case Form::Json:
       return std::make_unique<JsonForm>(out);
     case Form::Csv:
-      return std::make_unique<CsvForm>(out, settings.severalRecords);
+      return std::make_unique<CsvForm>(out, settings.severalRecords, settings.byteOrderMark);
     case Form::Check:
       return std::make_unique<CheckForm>(out);
     case Form::Text:

@@ -22,7 +22,8 @@ class Report {
 
 struct ReportSettings {
   Form form = Form::Text;
-  bool severalRecords = false;  // a header before each tree, the name before each failure
+  bool severalRecords = false;  // a header before each record, the name before each failure
+  bool byteOrderMark = false;   // the CSV form's, first
 };
 
 // The report of a form, writing to `out` (standard output) and its failures, where the form
