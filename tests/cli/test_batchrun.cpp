@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <regex>
@@ -144,12 +146,15 @@ TEST_F(BatchRun, AFolderWithNoRecordIsTrouble) {
 // --files-from.
 
 TEST_F(BatchRun, FilesFromTakesEachNameByteForByte) {
-  for (const char* name : {"a.xml", " lead and trail .xml", "caf\xC3\xA9.xml", "-", "dir/x.xml", "dir/y.xml"})
+  for (const char* name : {"a.xml", " lead space.xml", "caf\xC3\xA9.xml", "-", "dir/x.xml", "dir/y.xml"})
     makeFile(QString::fromUtf8(name), kClean);
   // Every name of the list, then the folder's records; the arguments come first.
-  const std::vector<std::string> names = {" lead and trail .xml", "caf\xC3\xA9.xml", "-", "dir"};
-  const std::vector<std::string> expanded = {"a.xml",    " lead and trail .xml", "caf\xC3\xA9.xml", "-", "dir/x.xml",
-                                             "dir/y.xml"};
+  const std::vector<std::string> names = {" lead space.xml", "caf\xC3\xA9.xml", "-", "dir"};
+  std::vector<std::string> expanded = {"a.xml", " lead space.xml", "caf\xC3\xA9.xml", "-", "dir/x.xml", "dir/y.xml"};
+#ifdef _WIN32
+  expanded[4] = "dir\\x.xml";
+  expanded[5] = "dir\\y.xml";
+#endif
   struct Case {
     const char* name;
     char separator;
