@@ -284,8 +284,25 @@ struct SlowRun {
   std::string err;  // as the terminal got it (a line feed reaches it as CR LF)
 };
 
-SlowRun runWithSlowList(const QString& directory, const QStringList& arguments, const std::string& firstNames,
-                        const std::string& lastNames, bool terminal) {
+// What the terminal holds so far, waiting at most `ms` for the first of it; it reads EIO once
+// the program's side is closed and read out.
+void readTerminal(int master, std::string& into, int ms) {
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, ms) <= 0) return;
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return;
+    into.append(buffer, std::size_t(n));
+    ms = 0;
+  }
+}
+
+// The first names at once; after a second and a bit the others, one at a time until the
+// terminal shows something (the program's own second may have begun later than the test's),
+// then the rest.
+SlowRun runWithSlowList(const QString& directory, const QStringList& arguments, const std::vector<std::string>& names,
+                        bool terminal) {
   SlowRun result;
   QProcess process;
   process.setWorkingDirectory(directory);
@@ -299,42 +316,42 @@ SlowRun runWithSlowList(const QString& directory, const QStringList& arguments, 
   }
   process.start(QStringLiteral(TARQ_LABEL_DUMP), arguments);
   EXPECT_TRUE(process.waitForStarted());
-  process.write(firstNames.data(), qint64(firstNames.size()));
-  process.waitForBytesWritten();
-  // The rest of the list comes after a second and a bit: the program is waiting for it.
-  EXPECT_FALSE(process.waitForFinished(1300));
-  process.write(lastNames.data(), qint64(lastNames.size()));
+  const auto send = [&](const std::string& name) {
+    process.write((name + "\n").c_str());
+    process.waitForBytesWritten();
+  };
+  std::size_t sent = 0;
+  for (; sent < names.size() / 3; ++sent) send(names[sent]);
+  EXPECT_FALSE(process.waitForFinished(1300)) << "the program waits for the rest of the list";
+  for (; sent < names.size(); ++sent) {
+    send(names[sent]);
+    if (!terminal) continue;
+    readTerminal(master, result.err, 300);
+    if (!result.err.empty()) break;
+  }
+  for (; sent < names.size(); ++sent) send(names[sent]);
   process.closeWriteChannel();
   EXPECT_TRUE(process.waitForFinished(60000));
   result.exitCode = process.exitCode();
   result.out = process.readAllStandardOutput().toStdString();
-  if (!terminal) {
+  if (terminal) {
+    readTerminal(master, result.err, 1000);
+    close(master);
+  } else {
     result.err = process.readAllStandardError().toStdString();
-    return result;
   }
-  // What the terminal holds; it reads EIO once the program's side is closed and read out.
-  char buffer[4096];
-  for (;;) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 1000) <= 0) break;
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    result.err.append(buffer, std::size_t(n));
-  }
-  close(master);
   return result;
 }
 
 TEST_F(BatchRun, ProgressLineOnlyOnATerminal) {
-  std::string first, last;
+  std::vector<std::string> names;
   for (int i = 0; i < 30; ++i) {
-    const QString name = QString("r%1.xml").arg(i);
-    makeFile(name, kClean);
-    (i < 10 ? first : last) += name.toStdString() + "\n";
+    names.push_back("r" + std::to_string(i) + ".xml");
+    makeFile(QString::fromStdString(names.back()), kClean);
   }
   const QStringList arguments = {"--json", "--files-from", "-"};
 
-  const SlowRun terminal = runWithSlowList(dir_.path(), arguments, first, last, true);
+  const SlowRun terminal = runWithSlowList(dir_.path(), arguments, names, true);
   EXPECT_EQ(terminal.exitCode, 0);
   EXPECT_EQ(jsonFiles(terminal.out).size(), 30u);
   // Records counted in place, the line cleared, then the summary (on by default here).
@@ -342,7 +359,7 @@ TEST_F(BatchRun, ProgressLineOnlyOnATerminal) {
       R"(^(\r\d+ records?)+ *\r *\r30 records: 30 clean, 0 with findings, 0 failed \(\d\.\d\d s\)\r\n$)");
   EXPECT_TRUE(std::regex_match(terminal.err, shape)) << shown(terminal.err);
 
-  const SlowRun pipe = runWithSlowList(dir_.path(), arguments, first, last, false);
+  const SlowRun pipe = runWithSlowList(dir_.path(), arguments, names, false);
   EXPECT_EQ(pipe.exitCode, 0);
   EXPECT_EQ(pipe.out, terminal.out);
   EXPECT_EQ(pipe.err, "") << "neither a progress line nor a summary";
