@@ -10,8 +10,11 @@ namespace tarq::cli {
 namespace {
 
 // The records taken and not yet handed on, in a ring of `window` places by their number in
-// the run. The calling thread fills a place and later empties it; a worker decodes what it
-// holds in between. A place is reused only once its result was handed on.
+// the run. The calling thread fills a place and later hands its result on; a worker decodes
+// what it holds in between. A place is reused only once its result was handed on; the worker
+// that reuses it frees the old result, so that the calling thread, which writes every
+// record, does no more than it must. Each side is woken only when the other has something
+// for it: a thread woken for nothing costs more than a small record's decoding.
 class Window {
  public:
   Window(const RecordDecoder& decode, std::size_t window) : decode_(decode), places_(window) {}
@@ -22,12 +25,14 @@ class Window {
   void put(RecordInput input) {
     Place& place = places_[taken_ % places_.size()];
     place.input = std::move(input);
+    bool someoneIdle;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      place.result.reset();
+      place.ready = false;
       ++taken_;
+      someoneIdle = idle_ > 0;
     }
-    workToDo_.notify_one();
+    if (someoneIdle) workToDo_.notify_one();
   }
 
   // Waits for the oldest record's result and hands it to `take`.
@@ -35,11 +40,11 @@ class Window {
     Place& place = places_[handed_ % places_.size()];
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      resultReady_.wait(lock, [&] { return place.result.has_value(); });
+      waiting_ = true;
+      resultReady_.wait(lock, [&] { return place.ready; });
+      waiting_ = false;
     }
     const bool goOn = take(place.input, *place.result);
-    place.result.reset();  // its memory back before the next record is taken
-    place.input = RecordInput();
     const std::lock_guard<std::mutex> lock(mutex_);
     ++handed_;
     return goOn;
@@ -51,17 +56,23 @@ class Window {
       std::size_t number;
       {
         std::unique_lock<std::mutex> lock(mutex_);
+        ++idle_;
         workToDo_.wait(lock, [&] { return stopping_ || started_ < taken_; });
+        --idle_;
         if (started_ == taken_) return;
         number = started_++;
       }
       Place& place = places_[number % places_.size()];
+      place.result.reset();  // the result handed on before, if any
       DecodedRecord result = decode_(document, place.input);
+      bool awaited;
       {
         const std::lock_guard<std::mutex> lock(mutex_);
         place.result = std::move(result);
+        place.ready = true;
+        awaited = waiting_ && number == handed_;
       }
-      resultReady_.notify_all();
+      if (awaited) resultReady_.notify_one();
     }
   }
 
@@ -79,6 +90,7 @@ class Window {
   struct Place {
     RecordInput input;
     std::optional<DecodedRecord> result;
+    bool ready = false;
   };
   const RecordDecoder& decode_;
   std::vector<Place> places_;
@@ -86,6 +98,8 @@ class Window {
   std::condition_variable workToDo_, resultReady_;
   // Counts of records: taken from the source, started by a worker, handed on.
   std::size_t taken_ = 0, started_ = 0, handed_ = 0;
+  unsigned idle_ = 0;     // workers waiting for a record
+  bool waiting_ = false;  // the calling thread, for the oldest result
   bool stopping_ = false;
 };
 
