@@ -200,12 +200,12 @@ def main():
     dump_small = []
     for i in range(args.repeat):
         for file, suffix in ((big, ""), (structured, " structured")):
-            pair = [("lint", ["xmllint", "--noout", file]), ("dump", [dump, "--json", file])]
+            pair = [("lint", ["xmllint", "--noout", file]), ("dump", [dump, "-j", "1", "--json", file])]
             for name, cmd in (pair if i % 2 == 0 else reversed(pair)):
                 t, m, _ = run(cmd)
                 times[name + suffix].append(t)
                 peaks[name + suffix].append(m / 1024)
-        dump_small.append(run([dump, "--json", small])[0])
+        dump_small.append(run([dump, "-j", "1", "--json", small])[0])
     lint_t, lint_m, dump_t = times["lint"], peaks["lint"], times["dump"]
     for suffix in ("", " structured"):
         ours_t, theirs_t = times["dump" + suffix], times["lint" + suffix]
@@ -220,7 +220,7 @@ def main():
     for file, suffix in ((big, ""), (structured, " structured")):
         ours, theirs = [], []
         for i in range(args.repeat):
-            pair = [(theirs, ["xmllint", "--stream", "--noout", file]), (ours, [dump, "--json", file])]
+            pair = [(theirs, ["xmllint", "--stream", "--noout", file]), (ours, [dump, "-j", "1", "--json", file])]
             for into, cmd in (pair if i % 2 == 0 else reversed(pair)):
                 into.append(run(cmd)[0])
         table.add(f"dump --json, {args.fields} fields{suffix}, vs xmllint --stream", ours, theirs, "s", 1.5,
@@ -231,11 +231,22 @@ def main():
     for form, yardstick, target in (("--json", ["--noout"], 0.8), ("--check", ["--stream", "--noout"], 1.0)):
         ours, theirs = [], []
         for i in range(args.repeat):
-            pair = [(theirs, ["xmllint"] + yardstick + files), (ours, [dump, form] + files)]
+            pair = [(theirs, ["xmllint"] + yardstick + files), (ours, [dump, "-j", "1", form] + files)]
             for into, cmd in (pair if i % 2 == 0 else reversed(pair)):
                 into.append(run(cmd)[0])
         table.add(f"dump {form}, {args.records} records of 50 fields, one call, vs xmllint {' '.join(yardstick)}",
                   ours, theirs, "s", target, paired(ours, theirs))
+
+    # The same records on a worker a core against one worker, pair by pair: at least 0.7 x N
+    # as fast with N cores.
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count()
+    one, many = [], []
+    for i in range(args.repeat):
+        pair = [(one, [dump, "-j", "1", "--json"] + files), (many, [dump, "-j", str(cores), "--json"] + files)]
+        for into, cmd in (pair if i % 2 == 0 else reversed(pair)):
+            into.append(run(cmd)[0])
+    table.add(f"dump --json -j {cores} vs -j 1, {args.records} records of 50 fields", many, one, "s",
+              round(1 / (0.7 * cores), 3), paired(many, one))
     compare_rows(dump, args, table)
     if args.dump_only:
         report(args, big, structured, table)

@@ -1,5 +1,6 @@
 #include "cli/bufferedoutput.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace tarq::cli {
@@ -7,7 +8,7 @@ namespace tarq::cli {
 void BufferedOutput::writeBeyond(std::string_view bytes) {
   drain();
   if (bytes.size() >= kCapacity) {  // too large to be worth copying
-    if (std::fwrite(bytes.data(), 1, bytes.size(), target_) != bytes.size()) good_ = false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), target_) != bytes.size()) failed();
     return;
   }
   std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
@@ -15,13 +16,18 @@ void BufferedOutput::writeBeyond(std::string_view bytes) {
 }
 
 void BufferedOutput::drain() {
-  if (used_ != 0 && std::fwrite(buffer_, 1, used_, target_) != used_) good_ = false;
+  if (used_ != 0 && std::fwrite(buffer_, 1, used_, target_) != used_) failed();
   used_ = 0;
+}
+
+void BufferedOutput::failed() {
+  if (good_) error_ = errno;
+  good_ = false;
 }
 
 void BufferedOutput::send() {
   drain();
-  if (std::fflush(target_) != 0) good_ = false;
+  if (std::fflush(target_) != 0) failed();
 }
 
 }  // namespace tarq::cli

@@ -51,15 +51,19 @@ class BufferedOutput {
 
   // False once a write to the stream has failed.
   bool good() const { return good_; }
+  // The errno of the first write that failed.
+  int error() const { return error_; }
 
  private:
   // Bytes that do not fit in what is left of the buffer.
   void writeBeyond(std::string_view bytes);
   void drain();
+  void failed();
 
   std::FILE* target_;
   std::size_t used_ = 0;
   bool good_ = true;
+  int error_ = 0;
   char buffer_[kCapacity];
 };
 

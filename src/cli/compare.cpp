@@ -130,7 +130,7 @@ class Comparer {
 
 // The *.xml files below two folders, paired by their path below each, in path order; a file in
 // one alone is a record added or removed. Two records at a time are held.
-void compareFolders(const Options& options, Comparer& comparer) {
+void compareFolders(const Options& options, Comparer& comparer, XmlDocument& document) {
   const QString oldFolder = fileNameOfArgument(options.names[0]);
   const QString newFolder = fileNameOfArgument(options.names[1]);
   struct Found {
@@ -157,11 +157,11 @@ void compareFolders(const Options& options, Comparer& comparer) {
     std::optional<RecordRevision> oldRecord, newRecord;
     std::string oldName, newName;
     if (takeOld) {
-      oldRecord = readRecordFile(olds[i].path);
+      oldRecord = readRecordFile(document, olds[i].path);
       oldName = nameBelow(options.names[0], olds[i++].relative);
     }
     if (takeNew) {
-      newRecord = readRecordFile(news[j].path);
+      newRecord = readRecordFile(document, news[j].path);
       newName = nameBelow(options.names[1], news[j++].relative);
     }
     comparer.compare(oldName, oldRecord ? &*oldRecord : nullptr, newName, newRecord ? &*newRecord : nullptr);
@@ -189,11 +189,12 @@ int runComparison(int argc, char** argv) {
   BufferedOutput out(stdout), err(stderr);
   const std::unique_ptr<CompareReport> report = makeCompareReport(options.form, out, err, oldFolder);
   Comparer comparer(options, *report);
+  XmlDocument document;  // one parser context for the run
   if (oldFolder) {
-    compareFolders(options, comparer);
+    compareFolders(options, comparer, document);
   } else {
-    const RecordRevision oldRecord = readRecord(options.names[0]);
-    const RecordRevision newRecord = readRecord(options.names[1]);
+    const RecordRevision oldRecord = readRecord(document, options.names[0]);
+    const RecordRevision newRecord = readRecord(document, options.names[1]);
     comparer.compare(options.names[0], &oldRecord, options.names[1], &newRecord);
   }
   report->finish();

@@ -40,6 +40,11 @@ void writeCsvRow(BufferedOutput& out, std::initializer_list<std::string_view> ce
 void writeCsvHeader(BufferedOutput& out) { out.write("file,code,description,value,line,findings\r\n"); }
 
 void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& tree) {
+  if (tree.fieldCount() == 0) {  // a row all the same, so that no record goes missing
+    writeCell(out, file);
+    out.write(",,,,,\r\n");
+    return;
+  }
   for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
     writeCell(out, file);
     out.Put(',');

@@ -12,7 +12,8 @@ namespace tarq::cli {
 // One row per field for a spreadsheet, as RFC 4180 lays it out (UTF-8, CR LF, a field holding
 // a comma, a quote or a line break quoted, its quotes doubled), after one header row:
 //   file,code,description,value,line,findings
-// The findings of a field are joined by "; "; a line that is not known is left empty.
+// The findings of a field are joined by "; "; a line that is not known is left empty. A
+// record with no field has a row with its file alone.
 void writeCsvHeader(BufferedOutput& out);
 void writeCsvRows(BufferedOutput& out, std::string_view file, const LabelTree& tree);
 // One row of any table: its cells, quoted where they need it, and CR LF.

@@ -1,17 +1,41 @@
 #include "cli/record.h"
 
 #include <cstring>
-#include <utility>
 
 #include "cli/commandline.h"
 #include "files/fileio.h"
 
 namespace tarq::cli {
 
+RecordInput inputOfArgument(const std::string& argument) {
+  if (argument == "-") return {argument, QString(), true};
+  return {argument, fileNameOfArgument(argument.c_str()), false};
+}
+
+void readStandardInput(RecordInput& input) {
+  try {
+    input.text = files::loadStandardInputText();
+  } catch (...) {
+    input.unread = failureOf(std::current_exception());
+  }
+}
+
+DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input) {
+  if (input.unread) return {LabelTree(), *input.unread};
+  if (input.text) return decodeRecord(document, {input.text->utf8, input.text->encoding});
+  rawtext::EditorText text;
+  try {
+    text = input.standardInput ? files::loadStandardInputText() : files::loadEditorText(input.file);
+  } catch (...) {
+    return {LabelTree(), failureOf(std::current_exception())};
+  }
+  return decodeRecord(document, {text.utf8, text.encoding});
+}
+
 namespace {
 
 template <typename Load>
-RecordRevision read(Load load) {
+RecordRevision read(XmlDocument& document, Load load) {
   RecordRevision revision;
   try {
     revision.text = load();
@@ -19,24 +43,21 @@ RecordRevision read(Load load) {
     revision.record = {LabelTree(), failureOf(std::current_exception())};
     return revision;
   }
-  XmlDocument document;
   revision.record = decodeRecord(document, {revision.text.utf8, revision.text.encoding});
   return revision;
 }
 
 }  // namespace
 
-DecodedRecord parseRecord(const char* argument) { return std::move(readRecord(argument).record); }
-
-RecordRevision readRecord(const char* argument) {
-  return read([argument] {
+RecordRevision readRecord(XmlDocument& document, const char* argument) {
+  return read(document, [argument] {
     return std::strcmp(argument, "-") == 0 ? files::loadStandardInputText()
                                            : files::loadEditorText(fileNameOfArgument(argument));
   });
 }
 
-RecordRevision readRecordFile(const QString& path) {
-  return read([&path] { return files::loadEditorText(path); });
+RecordRevision readRecordFile(XmlDocument& document, const QString& path) {
+  return read(document, [&path] { return files::loadEditorText(path); });
 }
 
 }  // namespace tarq::cli

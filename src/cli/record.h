@@ -2,10 +2,37 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+
 #include "core/record.h"
+#include "core/xmldocument.h"
 #include "rawtext/editortext.h"
 
 namespace tarq::cli {
+
+// A record to read: the name the output shows for it and the file it is read from, or
+// standard input.
+struct RecordInput {
+  std::string name{};  // as the user gave it: the bytes of the argument or of the list's line
+  QString file{};
+  bool standardInput = false;
+  // Standard input's text, or why it could not be read, once readStandardInput() has read it.
+  std::optional<rawtext::EditorText> text{};
+  std::optional<Failure> unread{};
+};
+
+// The record of a command-line argument: "-" is standard input, anything else a file.
+RecordInput inputOfArgument(const std::string& argument);
+
+// Reads standard input to its end into the record, on the thread that takes the records in
+// order, so that no two readers race for it.
+void readStandardInput(RecordInput& input);
+
+// Opens the record as File > Open would (standard input, unless read already, to its end), parses it into
+// `document` and builds the tree: what the window shows for it, its tree or its failure.
+// Never throws.
+DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input);
 
 // A record with the text it was decoded from, for a command that reads the text again.
 struct RecordRevision {
@@ -13,11 +40,9 @@ struct RecordRevision {
   DecodedRecord record;
 };
 
-// Opens `argument` as File > Open would ("-" is standard input, read to its end), parses it and
-// builds the tree: what the window shows for one record, its tree or its failure. Never throws.
-DecodedRecord parseRecord(const char* argument);
-// The same, keeping the text; and for a file found in a folder rather than named.
-RecordRevision readRecord(const char* argument);
-RecordRevision readRecordFile(const QString& path);
+// The same road, keeping the text: for an argument ("-" is standard input), and for a file
+// found in a folder rather than named.
+RecordRevision readRecord(XmlDocument& document, const char* argument);
+RecordRevision readRecordFile(XmlDocument& document, const QString& path);
 
 }  // namespace tarq::cli

@@ -3,11 +3,14 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <QDir>
+
 namespace tarq::files {
 
 QString fileNameOfArgument(const char* argument) { return QString::fromUtf8(argument); }
 
-std::string argumentOfFileName(const QString& name) { return name.toStdString(); }
+// With the separators the user types: a folder's records come with Qt's slashes.
+std::string argumentOfFileName(const QString& name) { return QDir::toNativeSeparators(name).toStdString(); }
 
 WideCommandLine::WideCommandLine() {
   int count = 0;

@@ -376,6 +376,7 @@ const std::string kBadRecord = "<Label><C103>x</C104></Label>";
 const std::string kBadMessage =
     "Opening and ending tag mismatch: C103 line 1 and C104\r\nLine: 1\r\n<Label><C103>x</C104></Label>.";
 
+// A record that fails has its block too, with its message, which also goes to standard error.
 TEST_F(LabelDump, SeveralFilesKeepTheirOrderPastAFailure) {
   makeFile("a.xml", "<Label><C103>A</C103></Label>");
   makeFile("bad.xml", kBadRecord);
@@ -389,6 +390,11 @@ TEST_F(LabelDump, SeveralFilesKeepTheirOrderPastAFailure) {
             "  C103 - Facility Code\n"
             "    A\n"
             "1 elements\n"
+            "\n"
+            "== bad.xml ==\n"
+            "Opening and ending tag mismatch: C103 line 1 and C104\n"
+            "Line: 1\n"
+            "<Label><C103>x</C104></Label>.\n"
             "\n"
             "== b.xml ==\n"
             "Other\n"
@@ -445,7 +451,7 @@ TEST_F(LabelDump, StandardInputAmongFilesHasAHeaderAndAPrefix) {
 
   const Outcome bad = run({"-", "a.xml"}, kBadRecord);
   EXPECT_EQ(bad.exitCode, 1);
-  EXPECT_EQ(bad.out, "== a.xml ==\nLabel\n0 elements\n");
+  EXPECT_EQ(bad.out, "== - ==\n" + messageLines(kBadMessage) + "\n== a.xml ==\nLabel\n0 elements\n");
   EXPECT_EQ(bad.err, "-: " + messageLines(kBadMessage));
 }
 

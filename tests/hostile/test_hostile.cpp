@@ -714,8 +714,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Paths that are not readable records, bound kRecordBound: the message is File > Open's,
 // `Cannot open file "<absolute path>". <reason>.`
 
+// (A folder stands for the records below it: tests/cli has its cases.)
 TEST_F(HostileRecord, PathsThatAreNotRecordsGiveTheOpenMessage) {
-  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
 #ifdef __linux__
   // A file that vanished and left its link behind.
   ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("gone.xml")), dir_.filePath(QStringLiteral("link.xml"))));
@@ -727,7 +727,6 @@ TEST_F(HostileRecord, PathsThatAreNotRecordsGiveTheOpenMessage) {
   const std::vector<PathCase> cases = {
       {QStringLiteral("missing.xml"),
        "Cannot open file \"" + absolutePath("missing.xml") + "\". No such file or directory."},
-      {QStringLiteral("folder"), "Cannot open file \"" + absolutePath("folder") + "\". file to open is a directory."},
 #ifdef __linux__
       {QStringLiteral("link.xml"), "Cannot open file \"" + absolutePath("link.xml") + "\". No such file or directory."},
       // Opens, then the first read fails.

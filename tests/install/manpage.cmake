@@ -13,12 +13,13 @@ if(NOT rc EQUAL 0 OR NOT help MATCHES "^Usage: ${name} " OR NOT err STREQUAL "")
 endif()
 
 # --help: each line that starts with two spaces and a dash names options before its text,
-# as "  -h, --help  text"; an option that takes a value ("--whitespace=RULE") is named to its "=".
+# as "  -h, --help  text" or "  -j, --jobs=N  text"; an option that takes a value is named to its "=".
 string(REPLACE "\n" ";" help_lines "${help}")
 set(help_options "")
 foreach(line IN LISTS help_lines)
   if(line MATCHES "^  (-[^ ,=]*(, -[^ ,=]*)*)( |=|$)")
     string(REPLACE ", " ";" options "${CMAKE_MATCH_1}")
+    list(TRANSFORM options REPLACE "=.*" "")  # --jobs=N names --jobs
     list(APPEND help_options ${options})
   endif()
 endforeach()

@@ -20,6 +20,7 @@ Outcome runProgram(const Launch& launch) {
   if (launch.environment) process.setProcessEnvironment(*launch.environment);
   process.setWorkingDirectory(launch.directory);
   if (!launch.input) process.setStandardInputFile(QProcess::nullDevice());
+  if (launch.outputFile) process.setStandardOutputFile(*launch.outputFile);
   process.start(launch.program, launch.arguments);
   Outcome result;
   if (!process.waitForStarted()) {

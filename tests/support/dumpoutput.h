@@ -30,6 +30,7 @@ struct Launch {
   QStringList arguments{};
   QString directory{};                               // the working directory
   std::optional<std::string> input{};                // written to standard input; none: the null device
+  std::optional<QString> outputFile{};               // standard output goes there; none: read back
   std::optional<QProcessEnvironment> environment{};  // none: the test's own
   int timeoutMs = -1;                                // past it the program is killed; -1: no limit
 };

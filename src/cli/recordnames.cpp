@@ -1,0 +1,98 @@
+#include "cli/recordnames.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <utility>
+
+#include "cli/commandline.h"
+#include "cli/textreport.h"
+#include "files/recordfolder.h"
+
+namespace tarq::cli {
+
+RecordNames::RecordNames(const std::vector<std::string>& arguments, std::optional<NameList> list)
+    : list_(std::move(list)) {
+  for (const std::string& argument : arguments) add(inputOfArgument(argument));
+  if (!list_) {
+    total_ = pending_.size();
+    return;
+  }
+  // Standard input by its descriptor, unbuffered: a name is taken as soon as it comes.
+  const bool opened = list_->argument == "-"
+                          ? listFile_.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered)
+                          : (listFile_.setFileName(fileNameOfArgument(list_->argument.c_str())),
+                             listFile_.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+  if (opened) {
+    listEnded_ = false;
+  } else {
+    complain(list_->argument, listFile_.errorString().toStdString());
+  }
+}
+
+RecordNames::~RecordNames() = default;
+
+std::optional<RecordInput> RecordNames::next() {
+  if (pending_.empty() && !readFromList()) return std::nullopt;
+  RecordInput input = std::move(pending_.front());
+  pending_.pop_front();
+  // Here, on the one thread that takes the records in order: a reader of its own would race
+  // another for the same stream.
+  if (input.standardInput) readStandardInput(input);
+  return input;
+}
+
+bool RecordNames::several() {
+  while (pending_.size() < 2 && readFromList()) {
+  }
+  return pending_.size() >= 2;
+}
+
+void RecordNames::add(RecordInput input) {
+  if (input.standardInput || !QFileInfo(input.file).isDir()) {
+    pending_.push_back(std::move(input));
+    return;
+  }
+  const std::vector<QString> files = files::recordFilesBelow(input.file);
+  if (files.empty()) complain(input.name, "no *.xml record below it");
+  for (const QString& file : files) pending_.push_back({argumentOfFileName(file), file, false});
+}
+
+bool RecordNames::readFromList() {
+  const std::size_t before = pending_.size();
+  while (pending_.size() == before) {
+    const std::size_t end = listBuffer_.find(list_ ? list_->separator : '\n', listTaken_);
+    if (end != std::string::npos || (listEnded_ && listTaken_ < listBuffer_.size())) {
+      const std::size_t stop = end == std::string::npos ? listBuffer_.size() : end;
+      std::string name = listBuffer_.substr(listTaken_, stop - listTaken_);
+      listTaken_ = stop == listBuffer_.size() ? stop : stop + 1;
+      if (!name.empty()) add({name, fileNameOfArgument(name.c_str()), false});
+      continue;
+    }
+    if (listEnded_) return false;
+    listBuffer_.erase(0, listTaken_);
+    listTaken_ = 0;
+    char chunk[64 * 1024];
+    const qint64 got = listFile_.read(chunk, sizeof chunk);
+    if (got > 0) {
+      listBuffer_.append(chunk, std::size_t(got));
+    } else {
+      if (got < 0) complain(list_->argument, listFile_.errorString().toStdString());
+      listEnded_ = true;
+      listFile_.close();
+    }
+  }
+  return true;
+}
+
+void RecordNames::complain(const std::string& name, const std::string& what) {
+  troubled_ = true;
+  err_.write("tarq-label-dump: ");
+  writeEscaped(err_, name);
+  err_.write(": ");
+  err_.write(what);
+  err_.Put('\n');
+  err_.send();
+}
+
+}  // namespace tarq::cli
