@@ -15,7 +15,8 @@ EditorText fromFileBytes(std::string bytes) {
       // CR and LF map to themselves, so the rule gives the same result on bytes as on characters.
       return {singleByteToUtf8(normalizeLineBreaks(std::move(bytes)), encoding), encoding};
     case CodecFamily::Utf16: {
-      std::string utf8 = utf16ToUtf8(std::string_view(bytes).substr(2), encoding == Encoding::Utf16BE);
+      const std::size_t mark = hasUtf16ByteOrderMark(encoding) ? 2 : 0;
+      std::string utf8 = utf16ToUtf8(std::string_view(bytes).substr(mark), isUtf16BigEndian(encoding));
       std::string().swap(bytes);  // free the file's bytes before the rule may copy the text
       return {normalizeLineBreaks(std::move(utf8)), encoding};
     }
@@ -30,7 +31,7 @@ std::string toRawBytes(std::string_view editorUtf8, Encoding encoding) {
     case CodecFamily::SingleByte:
       return utf8ToSingleByte(editorUtf8, encoding);
     case CodecFamily::Utf16:
-      return utf8ToUtf16(editorUtf8, encoding == Encoding::Utf16BE);
+      return utf8ToUtf16(editorUtf8, isUtf16BigEndian(encoding), hasUtf16ByteOrderMark(encoding));
   }
   return std::string(editorUtf8);
 }

@@ -25,8 +25,10 @@ const char* encodingName(Encoding encoding) {
     case Encoding::SingleByte:
       return "windows-1252";
     case Encoding::Utf16LE:
+    case Encoding::Utf16LENoMark:
       return "UTF-16LE";
     case Encoding::Utf16BE:
+    case Encoding::Utf16BENoMark:
       return "UTF-16BE";
     case Encoding::Latin1:
       return "ISO-8859-1";
@@ -42,7 +44,15 @@ const char* encodingName(Encoding encoding) {
   return "";
 }
 
-bool isUtf16(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
+bool isUtf16(Encoding encoding) {
+  return hasUtf16ByteOrderMark(encoding) || encoding == Encoding::Utf16LENoMark || encoding == Encoding::Utf16BENoMark;
+}
+
+bool isUtf16BigEndian(Encoding encoding) {
+  return encoding == Encoding::Utf16BE || encoding == Encoding::Utf16BENoMark;
+}
+
+bool hasUtf16ByteOrderMark(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
 
 CodecFamily codecFamilyOf(Encoding encoding) {
   switch (encoding) {
@@ -52,6 +62,8 @@ CodecFamily codecFamilyOf(Encoding encoding) {
       return CodecFamily::SingleByte;
     case Encoding::Utf16LE:
     case Encoding::Utf16BE:
+    case Encoding::Utf16LENoMark:
+    case Encoding::Utf16BENoMark:
       return CodecFamily::Utf16;
     case Encoding::Utf8:
     case Encoding::Ucs4LE:
