@@ -718,3 +718,28 @@ TEST_F(LabelDump, ControlsInMessagesAndFindingsReachNoTerminal) {
   ASSERT_EQ(records[0].fields.size(), 1u);
   EXPECT_EQ(records[0].fields[0].value, "v\xE2\x80\xA9\xE2\x81\xA6\xC2\x85");
 }
+
+// A cell a spreadsheet would run as a formula is written as text; a plain number stays one.
+TEST_F(LabelDump, CsvCellsThatWouldRunAsFormulasAreText) {
+  const std::string record =
+      "<Label><C103>=1+1</C103><C104>-12.5</C104><C105>@SUM(A1)</C105><C106>+2,3</C106>"
+      "<C107>-x</C107><C108>&#9;=1</C108></Label>";
+  makeFile("=cmd.xml", record);
+  const Outcome r = run({"--csv", "=cmd.xml"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "file,code,description,value,line,findings\r\n"
+            "'=cmd.xml,C103,Facility Code,'=1+1,1,\r\n"
+            "'=cmd.xml,C104,Manufactured Timestamp,-12.5,1,\r\n"
+            "'=cmd.xml,C105,Stamped Year,'@SUM(A1),1,\r\n"
+            "'=cmd.xml,C106,Stamped Month,\"'+2,3\",1,\r\n"
+            "'=cmd.xml,C107,Stamped Mfg Code,'-x,1,\r\n"
+            "'=cmd.xml,C108,Stamped Class,'\t=1,1,\r\n");
+  // JSON keeps every value exactly.
+  const std::vector<JsonRecord> records = jsonRecords(run({"--json", "=cmd.xml"}).out);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].file, "=cmd.xml");
+  ASSERT_EQ(records[0].fields.size(), 6u);
+  EXPECT_EQ(records[0].fields[0].value, "=1+1");
+  EXPECT_EQ(records[0].fields[5].value, "\t=1");
+}

@@ -472,6 +472,19 @@ class TestFields : public WindowTest {
                                   "C105\tStamped Year\ta b  c\t\n"));
   }
 
+  // A cell a spreadsheet would run as a formula pastes as text; a plain number stays one.
+  void copyAllAsTableShowsFormulasAsText() {
+    parse(
+        "<label><C103>=1+1</C103><C104>-12.5</C104><C105>@SUM(A1)</C105><C106>&#9;=2</C106>"
+        "<C107>+x</C107></label>");
+    contextMenu(value(0), "Copy all as &table");
+    QCOMPARE(clipboard(), QString("C103\tFacility Code\t'=1+1\t\n"
+                                  "C104\tManufactured Timestamp\t-12.5\t\n"
+                                  "C105\tStamped Year\t'@SUM(A1)\t\n"
+                                  "C106\tStamped Month\t' =2\t\n"
+                                  "C107\tStamped Mfg Code\t'+x\t\n"));
+  }
+
   void nothingToCopyFromAnEmptyTree() {
     QCOMPARE(contextMenu(QModelIndex()), QStringList({"-&Copy", "-Copy &value", "-Copy all as &table"}));
     QGuiApplication::clipboard()->setText("kept");
