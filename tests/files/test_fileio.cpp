@@ -9,7 +9,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -137,6 +146,30 @@ TEST(ReadFileBytes, FileWithoutSizeIsReadAndLimited) {
   ASSERT_EQ(QFileInfo("/proc/self/status").size(), 0);
   EXPECT_NE(readFileBytes("/proc/self/status", kEditorCapacity).find("Name:"), std::string::npos);
   EXPECT_THROW(readFileBytes("/proc/self/status", 10), FileError);
+}
+#endif
+
+#ifndef Q_OS_WIN
+// A FIFO or a device is refused before a byte is read: a FIFO's open would wait for a writer
+// and block the window, a device could be read without end. Should the open wait after all,
+// a writer comes after two seconds, so that the test fails rather than hangs.
+TEST_F(FileTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  const QString fifo = path("fifo.xml");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread rescuer([&] {
+    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  const std::string fifoMessage = fileErrorOf([&] { loadEditorText(fifo); });
+  done = true;
+  rescuer.join();
+  EXPECT_EQ(fifoMessage, quoted("open", fifo) + "Not a regular file");
+  for (const char* device : {"/dev/null", "/dev/zero"}) {
+    EXPECT_EQ(fileErrorOf([&] { readFileBytes(device, 1000); }), quoted("open", device) + "Not a regular file");
+  }
 }
 #endif
 

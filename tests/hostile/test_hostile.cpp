@@ -32,6 +32,7 @@
 
 #ifdef __linux__
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -719,6 +720,8 @@ TEST_F(HostileRecord, PathsThatAreNotRecordsGiveTheOpenMessage) {
 #ifdef __linux__
   // A file that vanished and left its link behind.
   ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("gone.xml")), dir_.filePath(QStringLiteral("link.xml"))));
+  // A FIFO no one writes to: its open would wait for ever.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir_.filePath(QStringLiteral("fifo.xml"))).constData(), 0600), 0);
 #endif
   struct PathCase {
     QString path;
@@ -732,6 +735,8 @@ TEST_F(HostileRecord, PathsThatAreNotRecordsGiveTheOpenMessage) {
       {QStringLiteral("link.xml"), "Cannot open file \"" + absolutePath("link.xml") + "\". No such file or directory."},
       // Opens, then the first read fails.
       {QStringLiteral("/proc/self/mem"), "Cannot open file \"/proc/self/mem\". Input/output error."},
+      {QStringLiteral("fifo.xml"), "Cannot open file \"" + absolutePath("fifo.xml") + "\". Not a regular file."},
+      {QStringLiteral("/dev/zero"), "Cannot open file \"/dev/zero\". Not a regular file."},
 #endif
   };
   for (const PathCase& c : cases) {
