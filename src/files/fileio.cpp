@@ -28,9 +28,18 @@ std::string fileErrorMessage(FileOperation operation, const QString& path, const
   trimmed.truncate(end);
 
   const QString shownPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-  QString message = (operation == FileOperation::Open ? QStringLiteral("Cannot open file \"%1\".")
-                                                      : QStringLiteral("Cannot create file \"%1\"."))
-                        .arg(shownPath);
+  const auto form = [operation] {
+    switch (operation) {
+      case FileOperation::Open:
+        return QStringLiteral("Cannot open file \"%1\".");
+      case FileOperation::Create:
+        return QStringLiteral("Cannot create file \"%1\".");
+      case FileOperation::Write:
+        break;
+    }
+    return QStringLiteral("Cannot write file \"%1\".");
+  };
+  QString message = form().arg(shownPath);
   if (!trimmed.isEmpty()) message += u' ' + trimmed;
   return message.toStdString();
 }
@@ -111,13 +120,20 @@ void writeFileBytes(const QString& path, std::string_view bytes) {
   // misses a short write while flushing and replaces the old file with a truncated one.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     throw FileError(fileErrorMessage(FileOperation::Create, path, file.errorString()));
+  // The system's reason, where it gave one, names what went wrong (a full disk); the old file
+  // stays as it was.
+  const auto writeError = [&] {
+    const QString reason = file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    return FileError(fileErrorMessage(FileOperation::Write, path, reason.isEmpty() ? kWriteMessage : reason));
+  };
   try {
     writeAll(file, bytes);
-  } catch (...) {
+  } catch (const FileError&) {
+    const FileError error = writeError();
     file.cancelWriting();
-    throw;
+    throw error;
   }
-  if (!file.commit()) throw FileError(kWriteMessage);
+  if (!file.commit()) throw writeError();
 }
 
 }  // namespace tarq::files

@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
 #ifndef Q_OS_WIN
+#include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,6 +225,25 @@ TEST_F(FileTest, UncreatablePathIsRefused) {
   }
   EXPECT_TRUE(QFileInfo(path("folder")).isDir());
 }
+
+#ifdef Q_OS_LINUX
+// A file-size limit stands in for a full disk: the write past it fails with the system's
+// reason, which the message names with the file; the old file stays whole.
+TEST_F(FileTest, AFailedWriteNamesTheFileAndTheReason) {
+  const QString target = makeFile("old.xml", "<old/>");
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit limited = previous;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string message = fileErrorOf([&] { writeFileBytes(target, std::string(20000, 'n')); });
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(message, quoted("write", target) + "File too large");
+  EXPECT_EQ(contents(target), "<old/>");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"old.xml"}));
+}
+#endif
 
 // A device that takes at most `perCall` bytes a write and, once `limit` bytes are in, answers
 // every write with `whenFull` (-1 for an error, 0 for a write that took nothing).

@@ -260,7 +260,8 @@ class TestFileCommands : public WindowTest {
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     saveAs(target);
     setrlimit(RLIMIT_FSIZE, &previous);
-    QCOMPARE(lastBox(), QString("Stream write error."));
+    // The file and the system's reason are named.
+    QCOMPARE(lastBox(), "Cannot write file \"" + QFileInfo(target).absoluteFilePath() + "\". File too large.");
     QCOMPARE(readBytes(target), old);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList({"old.xml"}));
   }
