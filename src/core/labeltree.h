@@ -8,17 +8,10 @@
 #include <vector>
 
 #include "core/fielddictionary.h"
+#include "core/textposition.h"
 #include "core/xmldocument.h"
 
 namespace tarq {
-
-// Where a node starts in the editor's text: 1-based line and column (in characters); 0 when
-// it is not known.
-struct TextPosition {
-  std::uint32_t line = 0;
-  std::uint32_t column = 0;
-  bool operator==(const TextPosition&) const = default;
-};
 
 // What a check of the record found at one field. Its text is made when it is asked for, so
 // a record with a finding on every one of a million fields stays small.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/labeltree.h"
+#include "core/textposition.h"
 
 namespace tarq {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/checks.h"
-#include "core/locate.h"
+#include "core/childplaces.h"
 #include "core/messages.h"
 #include "rawtext/editortext.h"
 
@@ -22,19 +22,12 @@ Failure failureOfWhat(std::string what) {
 
 LabelTree decode(XmlDocument& document, RecordText text) {
   if (text.utf8.empty()) throw NothingToParse();
-  if (text.encoding == rawtext::Encoding::Utf8) {
-    document.loadFromBytes(text.utf8);  // the editor's own bytes, no copy
-  } else {
-    document.loadFromBytes(rawtext::toRawBytes(text.utf8, text.encoding));
-  }
+  const bool editorBytes = text.encoding == rawtext::Encoding::Utf8;
+  const ChildStarts starts = editorBytes ? document.loadFromBytes(text.utf8)  // the editor's own bytes, no copy
+                                         : document.loadFromBytes(rawtext::toRawBytes(text.utf8, text.encoding));
   LabelTree tree(document);
-  // The parser's own places where it read the editor's bytes; else the text read again. The
-  // places go before the checks make their findings.
-  tree.setPositions([&] {
-    const std::vector<std::uint32_t> starts = document.takeChildStarts();
-    const bool placed = text.encoding == rawtext::Encoding::Utf8 && starts.size() == tree.fieldCount();
-    return placed ? positionsAt(text.utf8, starts) : locateChildren(text.utf8, tree.fieldCount());
-  }());
+  // The places go before the checks make their findings.
+  tree.setPositions(childPositions(text.utf8, starts, editorBytes, tree.fieldCount()));
   tree.setFindings(checkRecord(tree));
   return tree;
 }

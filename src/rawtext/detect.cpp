@@ -36,11 +36,13 @@ Encoding detectEncoding(std::string_view bytes) {
   return firstInvalidUtf8(bytes) == bytes.size() ? Encoding::Utf8 : Encoding::SingleByte;
 }
 
-ParserEncoding parserEncodingOf(std::string_view bytes) {
+namespace {
+
+ParserEncoding parserEncodingFrom(std::string_view bytes, const std::optional<ByteOrderMark>& mark,
+                                  const std::string& declared) {
   const auto starts = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
   using namespace std::string_view_literals;
   // A byte order mark, or the first characters "<?" in a wide encoding without one.
-  const auto mark = byteOrderMarkOf(bytes);
   const bool marked = mark.has_value();
   if ((marked && mark->encoding == Encoding::Utf16LE) || starts("<\0?\0"sv))
     return {"UTF-16LE", 2, false, Encoding::Utf16LE};
@@ -48,11 +50,22 @@ ParserEncoding parserEncodingOf(std::string_view bytes) {
     return {"UTF-16BE", 2, true, Encoding::Utf16BE};
   if (starts("<\0\0\0"sv)) return {"UCS-4LE", 4, false, Encoding::Ucs4LE};
   if (starts("\0\0\0<"sv)) return {"UCS-4BE", 4, true, Encoding::Ucs4BE};
-  const std::string declared = declaredEncoding(bytes);
   const auto named = encodingOfName(declared);
   // The parser reads a text that names UTF-16 but has no wide characters as UTF-8, and refuses it.
   if (marked || !named || *named == Encoding::Utf8 || isUtf16(*named)) return {};
   return {declared, 1, false, *named};
 }
+
+}  // namespace
+
+TextStart readTextStart(std::string_view bytes) {
+  TextStart start;
+  start.mark = byteOrderMarkOf(bytes);
+  start.declared = declaredEncoding(bytes);
+  start.parser = parserEncodingFrom(bytes, start.mark, start.declared);
+  return start;
+}
+
+ParserEncoding parserEncodingOf(std::string_view bytes) { return readTextStart(bytes).parser; }
 
 }  // namespace tarq::rawtext

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,15 @@ struct ParserEncoding {
   Encoding encoding = Encoding::Utf8;  // of the decoder
 };
 ParserEncoding parserEncodingOf(std::string_view bytes);
+
+// What a text's first bytes say, read once for each load and handed to every judge that needs
+// it: its byte order mark, the encoding its XML declaration names ("" when none) and how the
+// parser reads it (parserEncodingOf).
+struct TextStart {
+  std::optional<ByteOrderMark> mark;
+  std::string declared;
+  ParserEncoding parser;
+};
+TextStart readTextStart(std::string_view bytes);
 
 }  // namespace tarq::rawtext

@@ -65,7 +65,7 @@ TEST(Conformance, EveryCaseDecodesAlikeAfterTheCasesBeforeIt) {
     const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(std::string(data.constData(), data.size()));
     const tarq::RecordText record{text.utf8, text.encoding};
     EXPECT_EQ(tarq::recordtest::summary(tarq::decodeRecord(document, record)),
-              tarq::recordtest::summary(tarq::recordtest::decodedOnANewThread(record)))
+              tarq::recordtest::summary(tarq::recordtest::decodedByANewDocument(record)))
         << c.id << " (" << c.path << ")";
   }
 }

@@ -108,8 +108,9 @@ TEST(Positions, AgreeWithTheParsersChildrenOnEveryW3CCaseThatParses) {
     // The road of File, Open then Parse XML: the editor's text, and its bytes back for the parser.
     const tarq::rawtext::EditorText text = tarq::rawtext::fromFileBytes(readFile(c.path));
     tarq::XmlDocument document;
+    tarq::ChildStarts starts;
     try {
-      document.loadFromBytes(tarq::rawtext::toRawBytes(text.utf8, text.encoding));
+      starts = document.loadFromBytes(tarq::rawtext::toRawBytes(text.utf8, text.encoding));
     } catch (const std::exception&) {
       continue;
     }
@@ -117,7 +118,7 @@ TEST(Positions, AgreeWithTheParsersChildrenOnEveryW3CCaseThatParses) {
     const tarq::XmlContent& content = *document.content();
     const std::vector<TextPosition> positions = tarq::locateChildren(text.utf8, content.childCount());
     // The places the parser gave while reading a UTF-8 text are the same as the locator's.
-    if (const std::vector<std::uint32_t> starts = document.takeChildStarts(); !starts.empty()) {
+    if (!starts.empty()) {
       ++placedByParser;
       EXPECT_EQ(tarq::positionsAt(text.utf8, starts), positions) << c.id << " (" << c.path << ")";
     } else if (text.encoding == tarq::rawtext::Encoding::Utf8 && content.childCount() > 0) {

@@ -8,6 +8,7 @@
 #include "core/parserwords.h"
 #include "core/reasons.h"
 #include "core/xmldocument.h"
+#include "refusal.h"
 
 namespace {
 
@@ -205,11 +206,7 @@ TEST(ParserWords, ReadableReasonUsesTheCodeAndDetails) {
 
 // The parser's error reaches the words with its code and details, through the whole parse.
 TEST(ParserWords, AParseFailureGivesTheProgramsWords) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string reason;
-  } table[] = {
+  const tarq::recordtest::Refusal table[] = {
       {"control character in a comment", "<L>\n<!-- a\x16z -->\n</L>", kU16},
       {"control character in content", "<L>\n<C103>a\x16z</C103>\n</L>", kU16},
       {"control character by reference", "<L>\n<C103>&#22;</C103>\n</L>", kU16},
@@ -224,15 +221,7 @@ TEST(ParserWords, AParseFailureGivesTheProgramsWords) {
       {"processing instruction left open", "<L>\n<?target data\n</L>",
        "The processing instruction target is not closed by '?>'"},
   };
-  for (const Case& c : table) {
-    tarq::XmlDocument document;
-    try {
-      document.loadFromBytes(c.text);
-      ADD_FAILURE() << c.name << ": parsed";
-    } catch (const tarq::XmlParseError& e) {
-      EXPECT_EQ(e.reason(), c.reason) << c.name;
-    }
-  }
+  for (const auto& c : table) tarq::recordtest::expectRefused(c);
 }
 
 }  // namespace

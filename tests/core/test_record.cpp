@@ -119,7 +119,7 @@ TEST(DecodeRecord, ARecordDecodesAlikeWhateverCameBeforeIt) {
   tarq::XmlDocument document;
   for (int round = 0; round < 2; ++round) {
     for (const RecordText& text : texts) {
-      const std::string expected = tarq::recordtest::summary(tarq::recordtest::decodedOnANewThread(text));
+      const std::string expected = tarq::recordtest::summary(tarq::recordtest::decodedByANewDocument(text));
       EXPECT_EQ(tarq::recordtest::summary(tarq::decodeRecord(document, text)), expected) << text.utf8;
     }
   }

@@ -8,6 +8,7 @@
 
 #include "core/reasons.h"
 #include "core/xmldocument.h"
+#include "refusal.h"
 
 namespace {
 
@@ -406,12 +407,7 @@ TEST(XmlDocument, EntityLoopsAndBombsAreStillRefused) {
 }
 
 TEST(XmlDocument, ReasonsAUserCanActOn) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string reason;
-    int line;
-  } table[] = {
+  const tarq::recordtest::Refusal table[] = {
       {"nesting", "<L>" + repeated("<a>", 300), "Elements are nested more than 256 levels below the document element",
        1},
       {"byte ASCII cannot hold", "<?xml version='1.0' encoding='US-ASCII'?>\n<L>\n<C105>x\xE9y</C105>\n</L>",
@@ -422,12 +418,7 @@ TEST(XmlDocument, ReasonsAUserCanActOn) {
       {"element left open", "<L>\n<C103>\nx\n\n", "The element C103 is not closed before the end of the text", 2},
       {"NUL taken for the end", std::string("<L>\n\0<C103/></L>", 16), "Char 0x0 out of allowed range", 2},
   };
-  for (const Case& c : table) {
-    const XmlParseError e = failure(c.text);
-    EXPECT_EQ(e.reason(), c.reason) << c.name;
-    EXPECT_EQ(e.line(), c.line) << c.name;
-    EXPECT_EQ(e.reason().find("XML_PARSE"), std::string::npos) << c.name;
-  }
+  for (const auto& c : table) tarq::recordtest::expectRefused(c);
   // 257 elements open at once still parse: the document element and 256 below it.
   EXPECT_EQ(parse("<L>" + repeated("<a>", 256) + repeated("</a>", 256) + "</L>")->childCount(), 1u);
 }

@@ -1,7 +1,5 @@
 #include "recordsummary.h"
 
-#include <thread>
-
 #include "core/checks.h"
 
 namespace tarq::recordtest {
@@ -34,13 +32,9 @@ std::string summary(const LabelTree& tree) {
   return s;
 }
 
-DecodedRecord decodedOnANewThread(RecordText text) {
-  DecodedRecord record;
-  std::thread([&] {
-    XmlDocument document;
-    record = decodeRecord(document, text);
-  }).join();
-  return record;
+DecodedRecord decodedByANewDocument(RecordText text) {
+  XmlDocument document;
+  return decodeRecord(document, text);
 }
 
 }  // namespace tarq::recordtest

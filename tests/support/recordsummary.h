@@ -14,7 +14,7 @@ namespace tarq::recordtest {
 std::string summary(const DecodedRecord& record);
 std::string summary(const LabelTree& tree);
 
-// The record decoded on a thread of its own, which has parsed nothing before it.
-DecodedRecord decodedOnANewThread(RecordText text);
+// The record decoded by a document of its own, whose parser context has read nothing before.
+DecodedRecord decodedByANewDocument(RecordText text);
 
 }  // namespace tarq::recordtest

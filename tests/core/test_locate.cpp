@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/childplaces.h"
 #include "core/locate.h"
 #include "core/xmldocument.h"
+#include "refusal.h"
 
 namespace tarq {
 // Positions print as line:column in the failures (found by argument-dependent lookup).
@@ -58,23 +60,28 @@ TEST(Locate, FindsEachChildWhereItStarts) {
     EXPECT_EQ(found, c.positions) << c.name;
     // The parser's own places, taken while it reads the text, are the same.
     tarq::XmlDocument document;
-    document.loadFromBytes(c.text);
-    EXPECT_EQ(tarq::positionsAt(c.text, document.takeChildStarts()), c.positions) << c.name << ", as parsed";
+    EXPECT_EQ(tarq::positionsAt(c.text, document.loadFromBytes(c.text)), c.positions) << c.name << ", as parsed";
   }
 }
 
 // The parser's places are byte offsets of the text it read: a text it decodes from another
-// encoding gives none (the editor's UTF-8 text is read again for them), and they are handed
-// over once.
+// encoding gives none (the editor's UTF-8 text is read again for them).
 TEST(Locate, TakesTheParsersPlacesOnlyFromUtf8Text) {
   tarq::XmlDocument document;
-  document.loadFromBytes("<?xml version='1.0' encoding='ISO-8859-1'?><L>\xE9<C103/></L>");
-  EXPECT_TRUE(document.takeChildStarts().empty());
-  document.loadFromBytes("<L>x<C103/></L>");
-  EXPECT_EQ(document.takeChildStarts(), (std::vector<std::uint32_t>{3, 4}));
-  EXPECT_TRUE(document.takeChildStarts().empty());
+  EXPECT_TRUE(document.loadFromBytes("<?xml version='1.0' encoding='ISO-8859-1'?><L>\xE9<C103/></L>").empty());
+  EXPECT_EQ(document.loadFromBytes("<L>x<C103/></L>"), (std::vector<std::uint32_t>{3, 4}));
   EXPECT_THROW(document.loadFromBytes("<L><C103></L>"), tarq::XmlParseError);
-  EXPECT_TRUE(document.takeChildStarts().empty());
+}
+
+// Where the parser's places are missing or of other bytes than the editor's, the editor's
+// text is read again for them.
+TEST(Locate, ChildPositionsFallBackToTheScanner) {
+  const std::string text = "<L>\r\n<C103/><C104/></L>";
+  const std::vector<TextPosition> expected = {{2, 1}, {2, 8}};
+  EXPECT_EQ(tarq::childPositions(text, {5, 12}, true, 2), expected);
+  EXPECT_EQ(tarq::childPositions(text, {}, true, 2), expected);
+  EXPECT_EQ(tarq::childPositions(text, {0, 1}, false, 2), expected) << "offsets of other bytes";
+  EXPECT_EQ(tarq::childPositions(text, {5}, true, 2), expected) << "one start missing";
 }
 
 TEST(Locate, StartOfTextSkipsWhiteSpaceAndReferencesToIt) {
@@ -103,12 +110,7 @@ TEST(Locate, GivesNothingWhenTheCountDisagrees) {
 }
 
 TEST(Unclosed, NamesTheLineWhereTheConstructLeftOpenBegan) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string reason;
-    int line;
-  } table[] = {
+  const tarq::recordtest::Refusal table[] = {
       {"a comment opener inside a CDATA section is text", "<L>\n<!-- a -->\n<![CDATA[ <!-- ]]>\n<!-- open\n\n",
        "The comment is not closed before the end of the text", 4},
       {"a CDATA opener inside a comment is comment", "<L>\n<!-- <![CDATA[ -->\n<C103><![CDATA[x\n\n",
@@ -116,16 +118,7 @@ TEST(Unclosed, NamesTheLineWhereTheConstructLeftOpenBegan) {
       {"a comment in the internal subset", "<!DOCTYPE L [\n<!ENTITY e '<!--'>\n<!-- open\n]>\n<L/>\n",
        "The comment is not closed before the end of the text", 3},
   };
-  for (const Case& c : table) {
-    tarq::XmlDocument document;
-    try {
-      document.loadFromBytes(c.text);
-      ADD_FAILURE() << c.name << ": parsed";
-    } catch (const tarq::XmlParseError& e) {
-      EXPECT_EQ(e.reason(), c.reason) << c.name;
-      EXPECT_EQ(e.line(), c.line) << c.name;
-    }
-  }
+  for (const auto& c : table) tarq::recordtest::expectRefused(c);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace tarq::files {
+
+// The records below a folder: every file named *.xml (in any case) in it and in its
+// sub-folders, as paths that begin with `folder`, sorted by path in byte order. Links are not
+// followed, neither to files nor to folders, so a folder's records are its own and a loop of
+// links ends. A folder that cannot be read gives none.
+std::vector<QString> recordFilesBelow(const QString& folder);
+
+}  // namespace tarq::files
