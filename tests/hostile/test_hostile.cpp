@@ -554,7 +554,7 @@ class GigabyteFiles : public HostileRecord {};
 TEST_F(GigabyteFiles, ZerosAreRefusedAsNuls) {
   writeSparse(QStringLiteral("zeros.xml"), "", tarq::files::kEditorCapacity);
   expectOutcome(run(QStringLiteral("zeros.xml"), kGigabyteBound), "zeros.xml",
-                failure("Char 0x0 out of allowed range\r\nLine: 1\r\n" + std::string(40, '\0')));
+                failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n" + std::string(40, '\0')));
 }
 
 // The same size with the fault on a short first line: the file's bytes are read, handed to the
@@ -599,11 +599,15 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         BuiltCase{"CDataField", [] { return "<Label><C111><![CDATA[" + letters(kLongLine) + "]]></C111></Label>"; },
                   [] {
-                    return failure("CData section too big found\r\nLine: 1\r\n<Label><C111><![CDATA[" + letters(18) +
-                                   ".");
+                    return failure(
+                        "A CDATA section is longer than the parser allows\r\nLine: 1\r\n<Label><C111><![CDATA[" +
+                        letters(18) + ".");
                   }},
         BuiltCase{"Comment", [] { return "<Label><!--" + letters(kLongLine) + "--></Label>"; },
-                  [] { return failure("Comment too big found\r\nLine: 1\r\n<Label><!--" + letters(29) + "."); }},
+                  [] {
+                    return failure("A comment is longer than the parser allows\r\nLine: 1\r\n<Label><!--" +
+                                   letters(29) + ".");
+                  }},
         BuiltCase{"AttributeValue", [] { return "<Label a=\"" + letters(kLongLine) + "\"><C111>x</C111></Label>"; },
                   [] {
                     return failure(
@@ -649,21 +653,28 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"Random1MiB", randomBytes(1024 * 1024, 3), failureStartingWith(kNoStartTag)},
         // NULs are refused where they stand, as the end of the input or as a character out of
         // range.
-        BytesCase{"NulFirst", "\0<Label><C111>x</C111></Label>"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n\0<Label><C111>x</C111></Label>."s)},
+        BytesCase{
+            "NulFirst", "\0<Label><C111>x</C111></Label>"s,
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n\0<Label><C111>x</C111></Label>."s)},
         // libxml2 takes this NUL for the end of the text: it is a character out of range.
-        BytesCase{"NulAfterTheStartTag", "<Label>\0<C111>x</C111></Label>"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label>\0<C111>x</C111></Label>."s)},
-        BytesCase{"NulInAValue", withBytesInAField("\0"s),
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C111>a\0b</C111></Label>."s)},
-        BytesCase{"NulInAName", "<Label><C1\0 11>x</C111></Label>"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C1\0 11>x</C111></Label>."s)},
-        BytesCase{"NulInAnAttribute", "<Label a=\"\0\"><C111>x</C111></Label>"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label a=\"\0\"><C111>x</C111></Label>."s)},
+        BytesCase{
+            "NulAfterTheStartTag", "<Label>\0<C111>x</C111></Label>"s,
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label>\0<C111>x</C111></Label>."s)},
+        BytesCase{
+            "NulInAValue", withBytesInAField("\0"s),
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label><C111>a\0b</C111></Label>."s)},
+        BytesCase{
+            "NulInAName", "<Label><C1\0 11>x</C111></Label>"s,
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label><C1\0 11>x</C111></Label>."s)},
+        BytesCase{
+            "NulInAnAttribute", "<Label a=\"\0\"><C111>x</C111></Label>"s,
+            failure(
+                "The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label a=\"\0\"><C111>x</C111></Label>."s)},
         // After the document element libxml2 takes a NUL for the end of the text; it is a
         // character out of range all the same.
-        BytesCase{"NulAfterTheDocument", "<Label><C111>x</C111></Label>\0<junk"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C111>x</C111></Label>\0<junk."s)},
+        BytesCase{
+            "NulAfterTheDocument", "<Label><C111>x</C111></Label>\0<junk"s,
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label><C111>x</C111></Label>\0<junk."s)},
         // Malformed UTF-8 in a field: overlong forms, a surrogate, a five-byte form, lone
         // continuation bytes.
         BytesCase{"OverlongSlash", withBytesInAField("\xC0\xAF"),
