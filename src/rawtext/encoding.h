@@ -51,6 +51,12 @@ CodecFamily codecFamilyOf(Encoding encoding);
 // SingleByte; a name the program does not know for Other.
 std::optional<Encoding> encodingOfName(std::string_view name);
 
+// Whether the encoding of this name writes some ASCII letters as other bytes, or ASCII bytes
+// as other letters: UTF-7, HZ, the ISO-2022 family and EBCDIC code pages (IBM037, IBM500,
+// CP1047, EBCDIC-US...). The editor, which reads a text's letters as ASCII, would show such
+// a text other than the parser reads it.
+bool isAsciiIncompatible(std::string_view name);
+
 // Every name encodingOfName takes for the encoding, as its table spells them.
 std::vector<std::string_view> namesOf(Encoding encoding);
 

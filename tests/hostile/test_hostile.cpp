@@ -519,6 +519,38 @@ std::string nestedInField(std::size_t levels) {
   return "<Label><C111>" + repeated("<a>", levels) + "x" + repeated("</a>", levels) + "</C111><C103>F1</C103></Label>";
 }
 
+// ---------------------------------------------------------------------------------------------
+// Attributes by the hundred thousand on the root, bound kRecordBound: refused by a scan before
+// the parse, which takes time quadratic in them on libxml2 2.9 (100,000: 23 seconds).
+
+std::string crowdedRoot(int attributes) {
+  std::string record = "<Label";
+  for (int i = 0; i < attributes; ++i) record += " a" + std::to_string(i) + "=\"v\"";
+  return record + "><C103>F1</C103></Label>";
+}
+
+class Attributes : public BuiltRecord {};
+
+TEST_P(Attributes, EndsWithinTheBound) { expectCase(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, Attributes,
+    testing::Values(BuiltCase{"HundredThousand", [] { return crowdedRoot(100000); },
+                              [] {
+                                return failure(
+                                    "The element Label has 100,000 attributes, more than the 10,000 the program "
+                                    "reads\r\nLine: 1\r\n<Label a0=\"v\" a1=\"v\" a2=\"v\" a3=\"v\" a4=\"v.");
+                              }},
+                    BuiltCase{"TwoHundredThousand", [] { return crowdedRoot(200000); },
+                              [] {
+                                return failure(
+                                    "The element Label has 200,000 attributes, more than the 10,000 the program "
+                                    "reads\r\nLine: 1\r\n<Label a0=\"v\" a1=\"v\" a2=\"v\" a3=\"v\" a4=\"v.");
+                              }},
+                    BuiltCase{"TheMostAccepted", [] { return crowdedRoot(10000); },
+                              [] { return tree("Label", {kC103F1}); }}),
+    caseName);
+
 class Nesting : public BuiltRecord {};
 
 TEST_P(Nesting, EndsWithinTheBound) { expectCase(); }
