@@ -298,8 +298,12 @@ class TestFields : public WindowTest {
     // shown in the tree, not marked in the editor; the next small one is coloured again.
     QCOMPARE(editor->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
     const std::string large = manyFields(200000);
+    QCOMPARE(editor->wrapMode(), Sci::WrapWord);
     parse(large);
     QVERIFY(!editor->isColoured());
+    // Unwrapped: Scintilla would wrap it in the background for minutes.
+    QCOMPARE(editor->wrapMode(), Sci::WrapNone);
+    QCOMPARE(editor->SendScintilla(Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_NONE));
     // Held without a style byte a character, and still UTF-8 with CR LF line breaks.
     if (sizeof(long) >= sizeof(void*))  // see EditorDocument::useStyledDocument
       QCOMPARE(editor->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_STYLES_NONE));
@@ -317,6 +321,7 @@ class TestFields : public WindowTest {
     QVERIFY(!editor->hasFindingsMark(3));
     setEditorBytes(text);
     QVERIFY(editor->isColoured());
+    QCOMPARE(editor->wrapMode(), Sci::WrapWord);  // the editor's own mode again
     QCOMPARE(editor->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
     editor->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
     QCOMPARE(styleAt(text, "C103"), tag);
