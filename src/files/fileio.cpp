@@ -73,10 +73,11 @@ std::string readAll(QIODevice& device, qint64 size, qint64 capacity, OnReadError
   }
 }
 
+// The editor's text may be several times the file's size (each 0x80 byte of windows-1252 is
+// three bytes of UTF-8, each lone LF two): its size is told before it is made.
 rawtext::EditorText toEditorText(std::string bytes, qint64 capacity) {
-  rawtext::EditorText text = rawtext::fromFileBytes(std::move(bytes));
-  if (qint64(text.utf8.size()) > capacity) throw FileError(kCapacityMessage);
-  return text;
+  if (rawtext::editorTextSize(bytes) > std::size_t(capacity)) throw FileError(kCapacityMessage);
+  return rawtext::fromFileBytes(std::move(bytes));
 }
 
 }  // namespace

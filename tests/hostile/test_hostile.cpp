@@ -603,6 +603,19 @@ TEST_F(GigabyteFiles, OneByteOverTheCapacityIsRefusedUnread) {
   expectOutcome(run(QStringLiteral("over.xml"), {512 * kMiB, 20}), "over.xml", failure("Text exceeds memo capacity."));
 }
 
+// A file within the capacity whose editor text is not: 400 MiB of 0x80, each byte three bytes
+// of UTF-8 as the editor holds windows-1252. The text's size is told before it is made, so
+// the file's bytes are about all the memory it takes.
+TEST_F(GigabyteFiles, AnEditorTextPastTheCapacityIsRefusedBeforeItIsMade) {
+  {
+    QFile file(dir_.filePath(QStringLiteral("high.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray piece(int(kMiB), '\x80');
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(file.write(piece), piece.size());
+  }
+  expectOutcome(run(QStringLiteral("high.xml"), {1024 * kMiB, 30}), "high.xml", failure("Text exceeds memo capacity."));
+}
+
 // ---------------------------------------------------------------------------------------------
 // 10 MiB on one line, bound kRecordBound. Text reaches the program in pieces, so a field of
 // any length parses; libxml2 itself refuses a CDATA section, a comment or an attribute value

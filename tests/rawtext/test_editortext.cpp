@@ -58,6 +58,10 @@ TEST_P(RoundTrip, SavesExactlyTheBytesRead) {
   EXPECT_EQ(toRawBytes(text.utf8, text.encoding), c.savedBytes);
 }
 
+TEST_P(RoundTrip, EditorTextSizeIsTheTextsSize) {
+  EXPECT_EQ(tarq::rawtext::editorTextSize(GetParam().fileBytes), fromFileBytes(GetParam().fileBytes).utf8.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, RoundTrip,
     testing::Values(
