@@ -48,7 +48,7 @@ bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord&
     out.write(": error: ");
     text = failure->reason;
     foldLineBreaks(text);
-    out.write(text);
+    writeControlsEscaped(out, text);
     out.Put('\n');
     return false;
   }
@@ -60,7 +60,7 @@ bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord&
     text.clear();
     appendFindingText(text, tree, finding);
     foldLineBreaks(text);
-    out.write(text);
+    writeControlsEscaped(out, text);
     out.write(" [");
     out.write(checkName(finding.check));
     out.write("]\n");

@@ -4,20 +4,25 @@
 
 #include "cli/checkreport.h"
 #include "core/checks.h"
+#include "rawtext/spreadsheet.h"
 #include "rawtext/unicode.h"
 
 namespace tarq::cli {
 namespace {
 
+// A cell quoted as RFC 4180 lays down, and shown as text where a spreadsheet would run it.
 void writeCell(BufferedOutput& out, std::string_view text) {
   std::string repaired;  // made only for a text that is not well-formed UTF-8
   std::string_view utf8 = text;
   if (rawtext::firstInvalidUtf8(text) != text.size()) utf8 = repaired = rawtext::wellFormedUtf8(text);
+  const bool guarded = rawtext::runsAsFormula(utf8);
   if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (guarded) out.Put(rawtext::kFormulaGuard);
     out.write(utf8);
     return;
   }
   out.Put('"');
+  if (guarded) out.Put(rawtext::kFormulaGuard);
   for (const char c : utf8) {
     if (c == '"') out.Put('"');
     out.Put(c);

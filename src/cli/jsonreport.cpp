@@ -17,7 +17,7 @@ namespace {
 // How each byte goes into a JSON string: 0 as it is; kUtf8 as part of a UTF-8 sequence, when it
 // starts a well-formed one; otherwise the letter of its escape after the backslash ('u' for
 // \u00XX). Only what JSON requires is escaped, the control characters, the quote and the
-// backslash, each in its shortest form.
+// backslash, each in its shortest form, and the three line separators of lineSeparatorEscape.
 constexpr char kUtf8 = 1;
 constexpr std::array<char, 256> kEscapes = [] {
   std::array<char, 256> table{};
@@ -42,6 +42,15 @@ bool anySpecial(std::uint64_t bytes) {
   // reaches the next byte.
   const std::uint64_t belowSpace = ~((bytes & ~kHighs) + kOnes * 0x60);
   return ((bytes | belowSpace) & kHighs) != 0 || hasZero(bytes ^ (kOnes * '"')) || hasZero(bytes ^ (kOnes * '\\'));
+}
+
+// NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR are valid in a JSON string but end a line for
+// many line readers: escaped, each line stays one record.
+const char* lineSeparatorEscape(std::string_view character) {
+  if (character == "\xC2\x85") return "\\u0085";
+  if (character == "\xE2\x80\xA8") return "\\u2028";
+  if (character == "\xE2\x80\xA9") return "\\u2029";
+  return nullptr;
 }
 
 // One JSON string, quotes included, to a BufferedOutput or a std::string. A byte that starts
@@ -69,6 +78,12 @@ void writeString(Out& out, std::string_view text) {
     }
     if (escape == kUtf8) {
       if (const std::size_t n = rawtext::utf8SequenceLength(text, i); n != 0) {
+        if (const char* separator = lineSeparatorEscape(text.substr(i, n))) {
+          out.write(text.substr(pending, i - pending));
+          out.write(separator);
+          pending = i += n;
+          continue;
+        }
         i += n;
         continue;
       }

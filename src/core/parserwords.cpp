@@ -20,9 +20,8 @@ std::optional<std::string> characterInWords(const ParserFault& fault) {
     return "A character reference names a number beyond U+10FFFF, the last Unicode character";
   if (fault.number > 0)
     return "The character " + codePointName(static_cast<unsigned>(fault.number)) + " is not allowed in XML";
-  // A NUL character is the program's own reason already (its wording names it "0x0").
-  if (says(fault.message, "0x0 ")) return std::nullopt;
-  if (says(fault.message, "value 0")) return "The character " + codePointName(0) + " is not allowed in XML";
+  if (says(fault.message, "0x0 ") || says(fault.message, "value 0"))
+    return "The character " + codePointName(0) + " is not allowed in XML";
   // No character named: a byte that does not decode, or a character some releases do not name.
   if (says(fault.message, "UTF-8")) return "The text holds bytes that are not UTF-8";
   if (says(fault.message, "entity value")) return "A character in an entity's value is not allowed in XML";
@@ -95,6 +94,14 @@ std::optional<std::string> parserFaultInWords(const ParserFault& fault) {
   const std::string_view m = fault.message;
   // Older releases report a too deep content model under the code of an unfinished one.
   if (says(m, "too deep")) return "Content models in the document type are nested more deeply than the parser allows";
+  // The parser's limits, under codes that cover other faults too.
+  if (says(m, "Comment too big")) return "A comment is longer than the parser allows";
+  if (says(m, "CData section too big")) return "A CDATA section is longer than the parser allows";
+  if (says(m, "Huge input lookup"))
+    return "A tag, a declaration or a text without markup is longer than the parser allows";
+  // Names past the dictionary's limit are reported as memory that could not be had.
+  if (fault.code == XML_ERR_NO_MEMORY)
+    return "The parser ran out of memory; a record with a great many different names does this";
   switch (fault.code) {
     case XML_ERR_INVALID_CHAR:
       return characterInWords(fault);

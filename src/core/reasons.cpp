@@ -19,7 +19,7 @@ int lineOfOffset(std::string_view bytes, std::size_t offset) {
 }  // namespace
 
 std::string tooDeepReason() { return "Elements are nested more than 256 levels below the document element"; }
-std::string nulReason() { return "Char 0x0 out of allowed range"; }
+std::string nulReason() { return "The character " + codePointName(0) + " is not allowed in XML"; }
 std::string endsInsideACharacterReason() { return "The text ends inside a character"; }
 std::string entityLoopReason() { return "An entity refers to itself, directly or through other entities"; }
 std::string entitiesTooLargeReason() { return "The entities expand to more than 10,000,000 characters"; }

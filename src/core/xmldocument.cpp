@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/prescreen.h"
 #include "core/xmlparse.h"
 #include "rawtext/detect.h"
 
@@ -19,7 +20,9 @@ XmlDocument::~XmlDocument() = default;
 
 ChildStarts XmlDocument::loadFromBytes(std::string_view bytes) {
   content_.reset();  // a failed load leaves the document empty
-  ParsedXml parsed = parseXml(bytes, rawtext::readTextStart(bytes), &context_);
+  const rawtext::TextStart start = rawtext::readTextStart(bytes);
+  screenRecord(bytes, start);
+  ParsedXml parsed = parseXml(bytes, start, &context_);
   content_ = std::move(parsed.content);
   return std::move(parsed.childStarts);
 }

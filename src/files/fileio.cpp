@@ -32,9 +32,18 @@ std::string fileErrorMessage(FileOperation operation, const QString& path, const
   const QString absolute = carriesRawBytes(path) ? QDir::cleanPath(QDir::current().absoluteFilePath(path))
                                                  : QFileInfo(path).absoluteFilePath();
   const QString shownPath = shownFileName(QDir::toNativeSeparators(absolute));
-  QString message = (operation == FileOperation::Open ? QStringLiteral("Cannot open file \"%1\".")
-                                                      : QStringLiteral("Cannot create file \"%1\"."))
-                        .arg(shownPath);
+  const auto form = [operation] {
+    switch (operation) {
+      case FileOperation::Open:
+        return QStringLiteral("Cannot open file \"%1\".");
+      case FileOperation::Create:
+        return QStringLiteral("Cannot create file \"%1\".");
+      case FileOperation::Write:
+        break;
+    }
+    return QStringLiteral("Cannot write file \"%1\".");
+  };
+  QString message = form().arg(shownPath);
   if (!trimmed.isEmpty()) message += u' ' + trimmed;
   return message.toStdString();
 }
@@ -68,10 +77,11 @@ std::string readAll(QIODevice& device, qint64 size, qint64 capacity, OnReadError
   }
 }
 
+// The editor's text may be several times the file's size (each 0x80 byte of windows-1252 is
+// three bytes of UTF-8, each lone LF two): its size is told before it is made.
 rawtext::EditorText toEditorText(std::string bytes, qint64 capacity) {
-  rawtext::EditorText text = rawtext::fromFileBytes(std::move(bytes));
-  if (qint64(text.utf8.size()) > capacity) throw FileError(kCapacityMessage);
-  return text;
+  if (rawtext::editorTextSize(bytes) > std::size_t(capacity)) throw FileError(kCapacityMessage);
+  return rawtext::fromFileBytes(std::move(bytes));
 }
 
 }  // namespace
@@ -115,13 +125,20 @@ void writeFileBytes(const QString& path, std::string_view bytes) {
   // misses a short write while flushing and replaces the old file with a truncated one.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     throw FileError(fileErrorMessage(FileOperation::Create, path, file.errorString()));
+  // The system's reason, where it gave one, names what went wrong (a full disk); the old file
+  // stays as it was.
+  const auto writeError = [&] {
+    const QString reason = file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    return FileError(fileErrorMessage(FileOperation::Write, path, reason.isEmpty() ? kWriteMessage : reason));
+  };
   try {
     writeAll(file, bytes);
-  } catch (...) {
+  } catch (const FileError&) {
+    const FileError error = writeError();
     file.cancelWriting();
-    throw;
+    throw error;
   }
-  if (!file.commit()) throw FileError(kWriteMessage);
+  if (!file.commit()) throw writeError();
 }
 
 }  // namespace tarq::files

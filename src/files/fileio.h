@@ -25,10 +25,11 @@ inline constexpr char kCapacityMessage[] = "Text exceeds memo capacity";
 // The editor holds at most this many bytes of text.
 constexpr qint64 kEditorCapacity = qint64(1) << 30;
 
-enum class FileOperation { Open, Create };
+enum class FileOperation { Open, Create, Write };
 
-// `Cannot open file "<path>". <reason>` or `Cannot create file "<path>". <reason>`: the path made
-// absolute with native separators and shown as shownFileName() shows it, the reason
+// `Cannot open file "<path>". <reason>`, `Cannot create file "<path>". <reason>` or `Cannot write
+// file "<path>". <reason>`: the path made absolute with native separators and shown as
+// shownFileName() shows it, the reason
 // (QFileDevice::errorString()) without trailing white space or full stops.
 std::string fileErrorMessage(FileOperation operation, const QString& path, const QString& reason);
 
@@ -47,7 +48,9 @@ rawtext::EditorText loadStandardInputText(qint64 capacity = kEditorCapacity);
 void writeAll(QIODevice& device, std::string_view bytes);
 
 // Replaces the file only once every byte is written (QSaveFile), so a failure leaves the old
-// file whole; an existing file keeps its permissions. Throws FileError.
+// file whole; an existing file keeps its permissions. Throws FileError: `Cannot create file`
+// when no file can be made, `Cannot write file` with the system's reason ("No space left on
+// device") when not every byte could be written or the file not put in place.
 void writeFileBytes(const QString& path, std::string_view bytes);
 
 }  // namespace tarq::files

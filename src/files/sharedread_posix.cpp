@@ -11,35 +11,33 @@
 #include "files/filenames.h"
 
 namespace tarq::files {
-namespace {
-
-// A name Qt cannot encode (see fileNameFromNative) is opened by its own bytes.
-bool openByNativeName(QFile& file, const QString& path, QString& reason) {
-  const int fd = ::open(nativeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = qt_error_string(errno);
-    return false;
-  }
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    reason = QStringLiteral("file to open is a directory");  // as Qt's own open words it
-    return false;
-  }
-  if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-    reason = file.errorString();
-    ::close(fd);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool openSharedForReading(QFile& file, const QString& path, QString& reason) {
-  if (carriesRawBytes(path)) return openByNativeName(file, path, reason);
-  // Qt refuses to open a directory ("file to open is a directory"); a platform that let one
-  // through would fail on the first read, which reports the same way.
+  // Opened by the name's own bytes (a name Qt cannot encode included, see fileNameFromNative),
+  // without waiting, and looked at before anything is read: a FIFO would block the open until
+  // a writer came, a device (/dev/zero) would be read without end.
+  const int fd = ::open(nativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int openError = errno;
+  bool directory = false;
+  if (fd >= 0) {
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0;
+    if (known && S_ISREG(status.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+        file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+      return true;
+    ::close(fd);
+    directory = known && S_ISDIR(status.st_mode);
+    if (known && !S_ISREG(status.st_mode) && !directory) {
+      reason = QString::fromLatin1(kNotARegularFile);
+      return false;
+    }
+  }
+  if (carriesRawBytes(path)) {  // Qt's own open would look for another name
+    reason = directory ? QStringLiteral("file to open is a directory") : qt_error_string(openError);
+    return false;
+  }
+  // Everything else (a missing file, a directory) with Qt's own reason: Qt refuses to open a
+  // directory ("file to open is a directory").
   file.setFileName(path);
   if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return true;
   reason = file.errorString();

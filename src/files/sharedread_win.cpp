@@ -34,6 +34,12 @@ bool openSharedForReading(QFile& file, const QString& path, QString& reason) {
     reason = systemMessage(GetLastError());
     return false;
   }
+  // A pipe, or a device such as CON, could keep the read waiting.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    reason = QString::fromLatin1(kNotARegularFile);
+    CloseHandle(handle);
+    return false;
+  }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
   if (fd < 0) {
     reason = systemMessage(GetLastError());

@@ -31,7 +31,9 @@ EditorDocument::RawBytes EditorDocument::rawBytes() const {
 void EditorDocument::setText(const rawtext::EditorText& text, const std::function<void(bool small)>& emptied) {
   using Sci = QsciScintilla;
   // Wrapping a long text while it is set is slow; undo would keep a copy of all of it.
-  const Sci::WrapMode wrap = editor_.wrapMode();
+  // The mode the editor asked for, unless it is off only for the text shown now.
+  if (!unwrapped_) wrap_ = editor_.wrapMode();
+  const auto wrap = static_cast<Sci::WrapMode>(wrap_);
   editor_.setWrapMode(Sci::WrapNone);
   editor_.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
   editor_.SendScintilla(Sci::SCI_CLEARALL);  // the marks of the old text go with it
@@ -45,6 +47,10 @@ void EditorDocument::setText(const rawtext::EditorText& text, const std::functio
   editor_.SendScintilla(Sci::SCI_SETSAVEPOINT);  // edits are counted from a text set whole
   encoding_ = text.encoding;
   editor_.SendScintilla(Sci::SCI_GOTOPOS, 0);
+  // Scintilla wraps in the background, a line at a time: on a text too large to colour it
+  // would keep a core busy for minutes. Such a text is shown unwrapped.
+  unwrapped_ = !small && wrap != Sci::WrapNone;
+  if (unwrapped_) return;
   if (wrap != Sci::WrapNone) keepLineHeights();
   editor_.setWrapMode(wrap);
 }

@@ -49,7 +49,8 @@ class EditorDocument {
   };
   RawBytes rawBytes() const;
 
-  // Replaces the whole text (NUL bytes included) with no undo history. `emptied` runs once
+  // Replaces the whole text (NUL bytes included) with no undo history. A text over
+  // kMarkedTextLimit is shown unwrapped; the editor's wrap mode comes back with a smaller one. `emptied` runs once
   // the new, empty document is in place and before the text comes in, told whether the text
   // is small: what it sets up (the colouring) then costs nothing for the old text or the new.
   void setText(const rawtext::EditorText& text, const std::function<void(bool small)>& emptied);
@@ -61,6 +62,8 @@ class EditorDocument {
   QsciScintilla& editor_;
   rawtext::Encoding encoding_ = rawtext::Encoding::Utf8;
   void* ownDocument_ = nullptr;  // while a document without styles is shown
+  int wrap_ = 0;                 // the editor's wrap mode (QsciScintilla::WrapMode)
+  bool unwrapped_ = false;       // wrap is off for the large text shown
 };
 
 }  // namespace tarq::gui

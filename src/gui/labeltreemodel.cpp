@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/checks.h"
+#include "rawtext/spreadsheet.h"
 
 namespace tarq::gui {
 namespace {
@@ -30,8 +31,11 @@ std::string_view firstLineOfWords(std::string_view text) {
   return text.substr(start, end - start);
 }
 
-// A table cell: a tab or line break would start another column or line.
-void appendCell(QString& out, QString text) {
+// A table cell: a tab or line break would start another column or line; a text a
+// spreadsheet would run as a formula is shown as text.
+void appendCell(QString& out, std::string_view utf8) {
+  if (rawtext::runsAsFormula(utf8)) out += QChar(rawtext::kFormulaGuard);
+  QString text = fromUtf8(utf8);
   for (QChar& c : text) {
     if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
   }
@@ -274,13 +278,13 @@ QModelIndex LabelTreeModel::findingRow(const QModelIndex& from, bool forward) co
 QString LabelTreeModel::tableText() const {
   QString out;
   for (std::size_t i = 0; i < tree_.fieldCount(); ++i) {
-    appendCell(out, fromUtf8(tree_.fieldName(i)));
+    appendCell(out, tree_.fieldName(i));
     out += u'\t';
-    appendCell(out, fromUtf8(tree_.fieldDescription(i)));
+    appendCell(out, tree_.fieldDescription(i));
     out += u'\t';
-    appendCell(out, fromUtf8(tree_.valueCaption(i)));
+    appendCell(out, tree_.valueCaption(i));
     out += u'\t';
-    appendCell(out, QString::fromStdString(fieldFindingsText(tree_, i, "; ")));
+    appendCell(out, fieldFindingsText(tree_, i, "; "));
     out += u'\n';
   }
   return out;

@@ -135,7 +135,7 @@ std::string utf8ToSingleByte(std::string_view utf8, Encoding encoding) {
   return out;
 }
 
-std::string utf8ToUtf16(std::string_view utf8, bool bigEndian) {
+std::string utf8ToUtf16(std::string_view utf8, bool bigEndian, bool byteOrderMark) {
   const Encoding encoding = bigEndian ? Encoding::Utf16BE : Encoding::Utf16LE;
   const Byte* const begin = bytesOf(utf8);
   const Byte* const end = begin + utf8.size();
@@ -153,9 +153,9 @@ std::string utf8ToUtf16(std::string_view utf8, bool bigEndian) {
     p = run + length;
   }
 
-  std::string out(2 + 2 * units, '\0');
+  std::string out((byteOrderMark ? 2 : 0) + 2 * units, '\0');
   char* o = out.data();
-  putUnit(0xFEFF, o, bigEndian);
+  if (byteOrderMark) putUnit(0xFEFF, o, bigEndian);
   for (const Byte* p = begin; p != end;) {
     char32_t cp;
     p += decodeAt(p, end, cp);

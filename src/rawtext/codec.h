@@ -42,7 +42,7 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 // The inverse of singleByteToUtf8; throws UnencodableText.
 std::string utf8ToSingleByte(std::string_view utf8, Encoding encoding);
 
-// BOM followed by the text in the given byte order; throws UnencodableText.
-std::string utf8ToUtf16(std::string_view utf8, bool bigEndian);
+// The text in the given byte order, after a BOM when asked; throws UnencodableText.
+std::string utf8ToUtf16(std::string_view utf8, bool bigEndian, bool byteOrderMark = true);
 
 }  // namespace tarq::rawtext

@@ -6,17 +6,25 @@
 namespace tarq::rawtext {
 
 Encoding detectEncoding(std::string_view bytes) {
-  if (const auto mark = byteOrderMarkOf(bytes);
-      mark && isUtf16(mark->encoding) && isValidUtf16(bytes.substr(2), mark->encoding == Encoding::Utf16BE))
+  const auto mark = byteOrderMarkOf(bytes);
+  if (mark && isUtf16(mark->encoding) && isValidUtf16(bytes.substr(2), mark->encoding == Encoding::Utf16BE))
     return mark->encoding;
+  // UTF-16 without a mark, told as the parser tells it (see parserEncodingOf).
+  if (!mark) {
+    const ParserEncoding parser = parserEncodingOf(bytes);
+    if (parser.unitSize == 2 && isValidUtf16(bytes, parser.bigEndian))
+      return parser.bigEndian ? Encoding::Utf16BENoMark : Encoding::Utf16LENoMark;
+  }
   if (const auto named = encodingOfName(declaredEncodingOf(bytes))) {
     switch (*named) {
       case Encoding::Latin1:
       case Encoding::Ascii:
         return *named;
       case Encoding::Utf8:
-      case Encoding::Utf16LE:  // without a BOM the parser reads it as 8-bit text, and refuses it
+      case Encoding::Utf16LE:  // without wide characters the parser reads it as 8-bit text, and refuses it
       case Encoding::Utf16BE:
+      case Encoding::Utf16LENoMark:
+      case Encoding::Utf16BENoMark:
         break;
       case Encoding::SingleByte:
       case Encoding::Ucs4LE:

@@ -13,7 +13,8 @@ namespace tarq::rawtext {
 // allows. A text that names UTF-16 but has no byte order mark and no wide characters, say,
 // is 8-bit text to the parser (which then refuses it); the editor shows it as such.
 
-// The editor: a UTF-16 BOM with valid UTF-16 after it; else what the XML declaration names
+// The editor: a UTF-16 BOM with valid UTF-16 after it, or valid UTF-16 that begins "<?" without
+// one (Utf16LENoMark, Utf16BENoMark); else what the XML declaration names
 // (ISO-8859-1, US-ASCII, and the bijective windows-1252 for every other 8-bit name); else UTF-8
 // when the bytes are valid UTF-8, the bijective windows-1252 when not.
 Encoding detectEncoding(std::string_view bytes);

@@ -20,6 +20,10 @@ struct EditorText {
 // a UTF-16 BOM is dropped from the text, the encoding remembers it.
 EditorText fromFileBytes(std::string bytes);
 
+// The size of fromFileBytes(bytes).utf8, told by reading the bytes without making the text: a
+// capacity is checked before a text several times the file's size is allocated.
+std::size_t editorTextSize(std::string_view bytes);
+
 // The bytes the parser and Save as get. Throws UnencodableText rather than lose a character.
 std::string toRawBytes(std::string_view editorUtf8, Encoding encoding);
 

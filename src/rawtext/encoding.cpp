@@ -1,6 +1,9 @@
 #include "rawtext/encoding.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace tarq::rawtext {
@@ -25,8 +28,10 @@ const char* encodingName(Encoding encoding) {
     case Encoding::SingleByte:
       return "windows-1252";
     case Encoding::Utf16LE:
+    case Encoding::Utf16LENoMark:
       return "UTF-16LE";
     case Encoding::Utf16BE:
+    case Encoding::Utf16BENoMark:
       return "UTF-16BE";
     case Encoding::Latin1:
       return "ISO-8859-1";
@@ -42,7 +47,15 @@ const char* encodingName(Encoding encoding) {
   return "";
 }
 
-bool isUtf16(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
+bool isUtf16(Encoding encoding) {
+  return hasUtf16ByteOrderMark(encoding) || encoding == Encoding::Utf16LENoMark || encoding == Encoding::Utf16BENoMark;
+}
+
+bool isUtf16BigEndian(Encoding encoding) {
+  return encoding == Encoding::Utf16BE || encoding == Encoding::Utf16BENoMark;
+}
+
+bool hasUtf16ByteOrderMark(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
 
 CodecFamily codecFamilyOf(Encoding encoding) {
   switch (encoding) {
@@ -52,6 +65,8 @@ CodecFamily codecFamilyOf(Encoding encoding) {
       return CodecFamily::SingleByte;
     case Encoding::Utf16LE:
     case Encoding::Utf16BE:
+    case Encoding::Utf16LENoMark:
+    case Encoding::Utf16BENoMark:
       return CodecFamily::Utf16;
     case Encoding::Utf8:
     case Encoding::Ucs4LE:
@@ -113,6 +128,35 @@ std::optional<Encoding> encodingOfName(std::string_view name) {
     if (sameName(name, alias.name)) return alias.encoding;
   }
   return Encoding::Other;
+}
+
+bool isAsciiIncompatible(std::string_view name) {
+  const auto startsWith = [&](std::string_view prefix) {
+    return name.size() >= prefix.size() && sameName(name.substr(0, prefix.size()), prefix);
+  };
+  for (const std::string_view exact : {"UTF-7", "UTF7", "UNICODE-1-1-UTF-7", "CSUNICODE11UTF7", "HZ", "HZ-GB-2312"}) {
+    if (sameName(name, exact)) return true;
+  }
+  if (startsWith("ISO-2022") || startsWith("ISO2022") || startsWith("CSISO2022") || startsWith("EBCDIC") ||
+      startsWith("CSEBCDIC"))
+    return true;
+  // The EBCDIC code pages by number, as IBM037, IBM-037, CP037 or CSIBM037.
+  std::string_view number;
+  for (const std::string_view prefix : {"CSIBM", "IBM-", "IBM", "CP"}) {
+    if (startsWith(prefix)) {
+      number = name.substr(prefix.size());
+      break;
+    }
+  }
+  if (number.empty() || number.size() > 5) return false;
+  for (const char c : number) {
+    if (c < '0' || c > '9') return false;
+  }
+  const int page = std::stoi(std::string(number));
+  constexpr int kEbcdic[] = {37,  273, 274, 275, 277, 278, 280, 281, 284,  285,  290,  297,  420,  423,  424,
+                             500, 803, 870, 871, 875, 880, 905, 918, 1025, 1026, 1047, 1097, 1112, 1122, 1123};
+  if (std::find(std::begin(kEbcdic), std::end(kEbcdic), page) != std::end(kEbcdic)) return true;
+  return (page >= 1140 && page <= 1149) || (page >= 1153 && page <= 1166);
 }
 
 std::vector<std::string_view> namesOf(Encoding encoding) {

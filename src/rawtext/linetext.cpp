@@ -52,7 +52,9 @@ class CharacterReader {
         return isUndefinedInWindows1252(b) ? kReplacement : windows1252CodePoint(b);
       case Encoding::Utf8:
       case Encoding::Utf16LE:
-      case Encoding::Utf16BE: {
+      case Encoding::Utf16BE:
+      case Encoding::Utf16LENoMark:
+      case Encoding::Utf16BENoMark: {
         char32_t cp;
         const std::size_t length =
             utf8SequenceLength(std::string_view(reinterpret_cast<const char*>(p_), std::size_t(end_ - p_)), 0, &cp);

@@ -688,3 +688,91 @@ TEST_F(LabelDump, AFileNameThatIsNotUtf8IsOpenedByItsBytes) {
   EXPECT_EQ(missing.err, "Cannot open file \"" + absolutePath("gone") + "\\xE9.xml\". No such file or directory.\n");
 }
 #endif
+
+// ---------------------------------------------------------------------------------------------
+// Terminal safety: nothing the record or its name holds reaches a terminal as a control.
+
+namespace {
+
+// The first byte or character a terminal acts on, or a line reader splits at, other than LF:
+// a C0 control or DEL, a C1 control, U+2028, U+2029 or a bidi control; npos when there is none.
+std::size_t firstRawControl(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\n') || c == 0x7F) return i;
+    const auto next = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0; };
+    if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) return i;
+    if (c == 0xE2 && ((next(1) == 0x80 && next(2) >= 0xA8 && next(2) <= 0xAE) ||
+                      (next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9)))
+      return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(LabelDump, ControlsInMessagesAndFindingsReachNoTerminal) {
+  // ESC, BEL and BS in the failing line; a line separator, a right-to-left override and NEL
+  // among the characters before it.
+  makeFile("bad.xml",
+           "<Label>\n<C103>\xE2\x80\xA8\xE2\x80\xAE\xC2\x85"
+           "a\x1B[31m\x07\x08</C103>\n</Label>");
+  // A value whose finding quotes it, holding what XML allows of them.
+  makeFile("finding.xml", "<Label><C312>v\xE2\x80\xA9\xE2\x81\xA6&#x85;</C312></Label>");
+#ifndef _WIN32  // Windows allows no control character in a file name
+  const QString missing = "gone\x1B]0;title\x07.xml";
+#else
+  const QString missing = "gone.xml";
+#endif
+  const QStringList files{"bad.xml", "finding.xml", missing};
+  for (const char* form : {"", "--csv", "--check"}) {
+    SCOPED_TRACE(form);
+    const Outcome r = run(*form ? QStringList{form} + files : files);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(firstRawControl(r.err), std::string::npos) << shown(r.err);
+    if (std::string_view(form) != "--csv") {  // CSV cells are data, quoted
+      EXPECT_EQ(firstRawControl(r.out), std::string::npos) << shown(r.out);
+    }
+  }
+  const Outcome text = run({"bad.xml"});
+  EXPECT_NE(text.err.find("<C103>\\u{2028}\\u{202E}\\u{0085}a\\x1B[31m\\x07\\x08</C103>."), std::string::npos)
+      << shown(text.err);
+  const Outcome check = run({"--check", "finding.xml"});
+  EXPECT_EQ(check.out,
+            "finding.xml:1:8: warning: C312 must be blank but holds \"v\\u{2029}\\u{2066}\\u{0085}\" "
+            "[must-be-blank]\n");
+
+  // JSON keeps every value exact; the separators are escaped, so a line is one record.
+  const Outcome json = run({"--json", "finding.xml"});
+  EXPECT_NE(json.out.find(R"("value":"v\u2029)"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find(R"(\u0085")"), std::string::npos) << json.out;
+  const std::vector<JsonRecord> records = jsonRecords(json.out);
+  ASSERT_EQ(records.size(), 1u);
+  ASSERT_EQ(records[0].fields.size(), 1u);
+  EXPECT_EQ(records[0].fields[0].value, "v\xE2\x80\xA9\xE2\x81\xA6\xC2\x85");
+}
+
+// A cell a spreadsheet would run as a formula is written as text; a plain number stays one.
+TEST_F(LabelDump, CsvCellsThatWouldRunAsFormulasAreText) {
+  const std::string record =
+      "<Label><C103>=1+1</C103><C104>-12.5</C104><C105>@SUM(A1)</C105><C106>+2,3</C106>"
+      "<C107>-x</C107><C108>&#9;=1</C108></Label>";
+  makeFile("=cmd.xml", record);
+  const Outcome r = run({"--csv", "=cmd.xml"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "file,code,description,value,line,findings\r\n"
+            "'=cmd.xml,C103,Facility Code,'=1+1,1,\r\n"
+            "'=cmd.xml,C104,Manufactured Timestamp,-12.5,1,\r\n"
+            "'=cmd.xml,C105,Stamped Year,'@SUM(A1),1,\r\n"
+            "'=cmd.xml,C106,Stamped Month,\"'+2,3\",1,\r\n"
+            "'=cmd.xml,C107,Stamped Mfg Code,'-x,1,\r\n"
+            "'=cmd.xml,C108,Stamped Class,'\t=1,1,\r\n");
+  // JSON keeps every value exactly.
+  const std::vector<JsonRecord> records = jsonRecords(run({"--json", "=cmd.xml"}).out);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].file, "=cmd.xml");
+  ASSERT_EQ(records[0].fields.size(), 6u);
+  EXPECT_EQ(records[0].fields[0].value, "=1+1");
+  EXPECT_EQ(records[0].fields[5].value, "\t=1");
+}

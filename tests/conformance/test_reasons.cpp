@@ -28,9 +28,7 @@ std::optional<std::string> reasonFor(const std::string& file) {
 std::string parsersOwnTerms(const std::string& reason) {
   static const std::vector<std::regex> terms = {
       std::regex(R"(\b(xml|html)[A-Z]\w*)"),  // a function: xmlParseComment, xmlSAX2NotationDecl
-      std::regex(R"(\bSAX\b)"),
-      std::regex(R"(internal error)", std::regex::icase),
-      std::regex(R"(\bxmlChar\b)"),
+      std::regex(R"(\bSAX\b)"), std::regex(R"(internal error)", std::regex::icase), std::regex(R"(\bxmlChar\b)"),
       std::regex(R"(\bXML_[A-Z_]+)"),                      // an option or an error code
       std::regex(R"(\s!$|^\w+ : )"),                       // "no DOCTYPE name !", "ContentDecl : ..."
       std::regex(R"(^([A-Z][a-z]+[A-Z]\w*|[A-Z]{2,}):)"),  // a production: "AttValue:", "ATTLIST:"
@@ -38,8 +36,8 @@ std::string parsersOwnTerms(const std::string& reason) {
       std::regex(R"(%%)"),  // a format never filled in
       // A character by a number, which the program names as U+XXXX.
       std::regex(R"(\bChar 0x[0-9A-Fa-f]+|\b[Cc]har value \d+)"),
+      std::regex(R"(too big found|Huge input lookup|Memory allocation failed)"),  // limits in its words
   };
-  if (reason == tarq::nulReason()) return {};  // the program's own, as its tests expect
   for (const std::regex& term : terms) {
     if (std::smatch found; std::regex_search(reason, found, term)) return found.str();
   }
@@ -53,13 +51,14 @@ TEST(ConformanceReasons, TheParsersTermsAreRecognised) {
         "SAX.xmlSAX2NotationDecl(foo) called while not in subset", "Char 0x16 out of allowed range",
         "PCDATA invalid Char value 22", "AttValue: \" or ' expected", "ATTLIST: no name for Element",
         "SystemLiteral \" or ' expected", "Space required after '%%'", "ContentDecl : Name or '(' expected",
-        "Huge input lookup, use XML_PARSE_HUGE"})
+        "Huge input lookup, use XML_PARSE_HUGE", "Char 0x0 out of allowed range", "Comment too big found",
+        "CData section too big found", "Memory allocation failed"})
     EXPECT_NE(parsersOwnTerms(internal), "") << internal;
   for (const char* plain :
        {"Opening and ending tag mismatch: C103 line 2 and C104", "The character U+0016 is not allowed in XML",
         "The element C103 is not closed before the end of the text", "Start tag expected, '<' not found",
         "The byte 0xE9 is not a character in US-ASCII, the encoding the text declares",
-        "Char 0x0 out of allowed range"})
+        "The character U+0000 is not allowed in XML"})
     EXPECT_EQ(parsersOwnTerms(plain), "") << plain;
 }
 

@@ -53,8 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"NulReference",
                   {XML_ERR_INVALID_CHAR, "xmlParseCharRef: invalid xmlChar value 0", nullptr, 0},
                   "The character U+0000 is not allowed in XML"},
-        // The program's own reason for a NUL character is kept as it is.
-        WordsCase{"NulInText", {XML_ERR_INVALID_CHAR, "Char 0x0 out of allowed range", nullptr, 0}, std::nullopt},
+        // The parser names a NUL character as a bare number too.
+        WordsCase{"NulInText",
+                  {XML_ERR_INVALID_CHAR, "Char 0x0 out of allowed range", nullptr, 0},
+                  "The character U+0000 is not allowed in XML"},
+        // The parser's limits, in the program's words.
+        WordsCase{"CommentTooBig",
+                  {XML_ERR_COMMENT_NOT_FINISHED, "Comment too big found", nullptr, 0},
+                  "A comment is longer than the parser allows"},
+        WordsCase{"CDataTooBig",
+                  {XML_ERR_CDATA_NOT_FINISHED, "CData section too big found", nullptr, 0},
+                  "A CDATA section is longer than the parser allows"},
+        WordsCase{"HugeLookup",
+                  {XML_ERR_INTERNAL_ERROR, "Huge input lookup", nullptr, 0},
+                  "A tag, a declaration or a text without markup is longer than the parser allows"},
+        WordsCase{"NameDictionaryFull",
+                  {XML_ERR_NO_MEMORY, "Memory allocation failed", nullptr, 0},
+                  "The parser ran out of memory; a record with a great many different names does this"},
         WordsCase{
             "NotUtf8Older",
             {XML_ERR_INVALID_CHAR, "Input is not proper UTF-8, indicate encoding !\r\nBytes: 0xE9 0x3C", nullptr, 0},

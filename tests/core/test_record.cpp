@@ -93,6 +93,43 @@ TEST(DecodeRecord, FailuresAndTheirMessages) {
   }
 }
 
+// Refused before the parse: an encoding whose letters are not ASCII bytes, which the editor
+// would show other than the parser reads it, and a start tag of too many attributes.
+TEST(DecodeRecord, WhatTheParserMustNotBeGivenIsRefusedFirst) {
+  const auto attributes = [](int count) {
+    std::string tag = "<L>\n<C103";
+    for (int i = 0; i < count; ++i) tag += " a" + std::to_string(i) + "='v'";
+    return tag + ">x</C103></L>";
+  };
+  struct Case {
+    std::string text;
+    std::string reason;
+    int line;
+  } table[] = {
+      {"<?xml version='1.0' encoding='UTF-7'?><L>+ADw-C103+AD4-x+ADw-/C103+AD4-</L>",
+       "The encoding UTF-7 is not supported: its letters are not written as ASCII bytes", 1},
+      {"<?xml version='1.0' encoding='IBM037'?><L/>",
+       "The encoding IBM037 is not supported: its letters are not written as ASCII bytes", 1},
+      {"<?xml version='1.0' encoding='HZ-GB-2312'?><L/>",
+       "The encoding HZ-GB-2312 is not supported: its letters are not written as ASCII bytes", 1},
+      {"\x4C\x6F\xA7\x94\x40\xA5\x85\x99\xA2\x89\x96\x95",
+       "The encoding EBCDIC is not supported: its letters are not written as ASCII bytes", 1},
+      {attributes(10001), "The element C103 has 10,001 attributes, more than the 10,000 the program reads", 2},
+  };
+  for (const Case& c : table) {
+    tarq::XmlDocument document;
+    const tarq::rawtext::EditorText editor = tarq::rawtext::fromFileBytes(c.text);  // as File > Open has it
+    const tarq::DecodedRecord record = tarq::decodeRecord(document, {editor.utf8, editor.encoding});
+    ASSERT_FALSE(record.parsed()) << c.reason;
+    EXPECT_EQ(record.failure->reason, c.reason);
+    EXPECT_EQ(record.failure->line, c.line) << c.reason;
+  }
+  tarq::XmlDocument document;
+  const tarq::DecodedRecord most = tarq::decodeRecord(document, {attributes(10000), Encoding::Utf8});
+  ASSERT_TRUE(most.parsed()) << most.failure->message;
+  EXPECT_EQ(most.tree.fieldCount(), 1u);
+}
+
 // The parser's state is kept from one record to the next on a thread; whatever came before, a
 // record decodes as a parser that has read nothing would decode it.
 TEST(DecodeRecord, ARecordDecodesAlikeWhateverCameBeforeIt) {

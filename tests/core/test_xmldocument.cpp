@@ -269,7 +269,8 @@ TEST(XmlDocument, ABreakInsideTheReasonIsCrLfAndAdviceToProgrammersIsDropped) {
   EXPECT_EQ(tarq::readableReason("first\nsecond\n", false), "first\r\nsecond");
   EXPECT_EQ(tarq::readableReason("Excessive depth in document: 256 use XML_PARSE_HUGE option\n", true),
             "Elements are nested more than 256 levels below the document element");
-  EXPECT_EQ(tarq::readableReason("Huge input lookup, try XML_PARSE_HUGE\n", false), "Huge input lookup");
+  EXPECT_EQ(tarq::readableReason("Huge input lookup, try XML_PARSE_HUGE\n", false),
+            "A tag, a declaration or a text without markup is longer than the parser allows");
   EXPECT_EQ(
       tarq::readableReason("Maximum entity amplification factor exceeded, see xmlCtxtSetMaxAmplification.\n", false),
       "Maximum entity amplification factor exceeded");
@@ -416,7 +417,7 @@ TEST(XmlDocument, ReasonsAUserCanActOn) {
        "The comment is not closed before the end of the text", 3},
       {"CDATA left open", "<L>\n<C103><![CDATA[x\n\n", "The CDATA section is not closed before the end of the text", 2},
       {"element left open", "<L>\n<C103>\nx\n\n", "The element C103 is not closed before the end of the text", 2},
-      {"NUL taken for the end", std::string("<L>\n\0<C103/></L>", 16), "Char 0x0 out of allowed range", 2},
+      {"NUL taken for the end", std::string("<L>\n\0<C103/></L>", 16), "The character U+0000 is not allowed in XML", 2},
   };
   for (const auto& c : table) tarq::recordtest::expectRefused(c);
   // 257 elements open at once still parse: the document element and 256 below it.

@@ -9,7 +9,18 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
+
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -140,6 +151,30 @@ TEST(ReadFileBytes, FileWithoutSizeIsReadAndLimited) {
 }
 #endif
 
+#ifndef Q_OS_WIN
+// A FIFO or a device is refused before a byte is read: a FIFO's open would wait for a writer
+// and block the window, a device could be read without end. Should the open wait after all,
+// a writer comes after two seconds, so that the test fails rather than hangs.
+TEST_F(FileTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  const QString fifo = path("fifo.xml");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread rescuer([&] {
+    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  const std::string fifoMessage = fileErrorOf([&] { loadEditorText(fifo); });
+  done = true;
+  rescuer.join();
+  EXPECT_EQ(fifoMessage, quoted("open", fifo) + "Not a regular file");
+  for (const char* device : {"/dev/null", "/dev/zero"}) {
+    EXPECT_EQ(fileErrorOf([&] { readFileBytes(device, 1000); }), quoted("open", device) + "Not a regular file");
+  }
+}
+#endif
+
 TEST_F(FileTest, LoadEditorTextConverts) {
   const QString p = makeFile("latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n\xE9");
   const EditorText text = loadEditorText(p);
@@ -190,6 +225,25 @@ TEST_F(FileTest, UncreatablePathIsRefused) {
   }
   EXPECT_TRUE(QFileInfo(path("folder")).isDir());
 }
+
+#ifdef Q_OS_LINUX
+// A file-size limit stands in for a full disk: the write past it fails with the system's
+// reason, which the message names with the file; the old file stays whole.
+TEST_F(FileTest, AFailedWriteNamesTheFileAndTheReason) {
+  const QString target = makeFile("old.xml", "<old/>");
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit limited = previous;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string message = fileErrorOf([&] { writeFileBytes(target, std::string(20000, 'n')); });
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(message, quoted("write", target) + "File too large");
+  EXPECT_EQ(contents(target), "<old/>");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"old.xml"}));
+}
+#endif
 
 // A device that takes at most `perCall` bytes a write and, once `limit` bytes are in, answers
 // every write with `whenFull` (-1 for an error, 0 for a write that took nothing).

@@ -34,6 +34,16 @@ QByteArray encoded(const QString& text, Bytes bytes) {
   return out;
 }
 
+// UTF-16 in the given order with no byte order mark.
+QByteArray unmarkedUtf16(const QString& text, bool bigEndian) {
+  QByteArray out;
+  for (const QChar c : text) {
+    const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+    out.append(bigEndian ? high : low).append(bigEndian ? low : high);
+  }
+  return out;
+}
+
 QString record(const QString& name, const QString& value, const char* lineBreak) {
   return "<?xml version=\"1.0\" encoding=\"" + name + "\"?>" + lineBreak + "<L><C103>" + value + "</C103></L>";
 }
@@ -111,6 +121,41 @@ class TestEncodings : public WindowTest {
     QCOMPARE(QFile::exists(copy), saved);
     const QByteArray expected = encoded(typedRecord, kind);
     QCOMPARE(QByteArray::fromStdString(readBytes(copy)), expected);
+  }
+
+  // UTF-16 without a byte order mark is told by its "<?" as the parser tells it: shown as its
+  // characters, parsed, and saved unedited in the same order without a mark, CR LF its breaks.
+  void utf16WithoutByteOrderMarkIsReadAndKept_data() {
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<QString>("lineBreak");
+    for (const bool bigEndian : {false, true}) {
+      for (const char* lineBreak : {"\n", "\r\n"}) {
+        const QString row = QString(bigEndian ? "BE " : "LE ") + (lineBreak[0] == '\n' ? "LF" : "CR LF");
+        QTest::newRow(qPrintable(row)) << bigEndian << QString(lineBreak);
+      }
+    }
+  }
+
+  void utf16WithoutByteOrderMarkIsReadAndKept() {
+    QFETCH(bool, bigEndian);
+    QFETCH(QString, lineBreak);
+    const QString cafe = QString::fromUtf8("caf\u00E9");
+    const auto text = [&](const QString& breaks) {
+      return "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + breaks + "<L>" + breaks + "<C103>" + cafe + "</C103>" +
+             breaks + "</L>" + breaks;
+    };
+    const QString file = path("record.xml");
+    const QByteArray fileBytes = unmarkedUtf16(text(lineBreak), bigEndian);
+    writeBytes(file, fileBytes.toStdString());
+
+    form->openFile(file);
+    QVERIFY2(answer->boxes.empty(), qPrintable(lastBox()));
+    QCOMPARE(memo()->text(), text("\r\n"));
+    QCOMPARE(value(), cafe);
+
+    const QString copy = path("saved.xml");
+    saveAs(copy);
+    QCOMPARE(QByteArray::fromStdString(readBytes(copy)), unmarkedUtf16(text("\r\n"), bigEndian));
   }
 };
 

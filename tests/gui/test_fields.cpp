@@ -279,8 +279,12 @@ class TestFields : public WindowTest {
     // shown in the tree, not marked in the editor; the next small one is coloured again.
     QCOMPARE(editor->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
     const std::string large = manyFields(200000);
+    QCOMPARE(editor->wrapMode(), Sci::WrapWord);
     parse(large);
     QVERIFY(!editor->isColoured());
+    // Unwrapped: Scintilla would wrap it in the background for minutes.
+    QCOMPARE(editor->wrapMode(), Sci::WrapNone);
+    QCOMPARE(editor->SendScintilla(Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_NONE));
     // Held without a style byte a character, and still UTF-8 with CR LF line breaks.
     if (sizeof(long) >= sizeof(void*))  // see EditorDocument::useStyledDocument
       QCOMPARE(editor->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_STYLES_NONE));
@@ -298,6 +302,7 @@ class TestFields : public WindowTest {
     QVERIFY(!editor->hasFindingsMark(3));
     setEditorBytes(text);
     QVERIFY(editor->isColoured());
+    QCOMPARE(editor->wrapMode(), Sci::WrapWord);  // the editor's own mode again
     QCOMPARE(editor->SendScintilla(Sci::SCI_GETDOCUMENTOPTIONS), long(Sci::SC_DOCUMENTOPTION_DEFAULT));
     editor->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
     QCOMPARE(styleAt(text, "C103"), tag);
@@ -451,6 +456,19 @@ class TestFields : public WindowTest {
                                   kC103Finding +
                                   "\n"
                                   "C105\tStamped Year\ta b  c\t\n"));
+  }
+
+  // A cell a spreadsheet would run as a formula pastes as text; a plain number stays one.
+  void copyAllAsTableShowsFormulasAsText() {
+    parse(
+        "<label><C103>=1+1</C103><C104>-12.5</C104><C105>@SUM(A1)</C105><C106>&#9;=2</C106>"
+        "<C107>+x</C107></label>");
+    contextMenu(value(0), "Copy all as &table");
+    QCOMPARE(clipboard(), QString("C103\tFacility Code\t'=1+1\t\n"
+                                  "C104\tManufactured Timestamp\t-12.5\t\n"
+                                  "C105\tStamped Year\t'@SUM(A1)\t\n"
+                                  "C106\tStamped Month\t' =2\t\n"
+                                  "C107\tStamped Mfg Code\t'+x\t\n"));
   }
 
   void nothingToCopyFromAnEmptyTree() {

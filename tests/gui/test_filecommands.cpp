@@ -297,7 +297,8 @@ class TestFileCommands : public WindowTest {
     answer->replies = {QMessageBox::Yes};  // replace it
     saveAs(target);
     setrlimit(RLIMIT_FSIZE, &previous);
-    QCOMPARE(lastBox(), QString("Stream write error."));
+    // The file and the system's reason are named.
+    QCOMPARE(lastBox(), "Cannot write file \"" + QFileInfo(target).absoluteFilePath() + "\". File too large.");
     QCOMPARE(readBytes(target), old);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList({"old.xml"}));
   }

@@ -32,6 +32,7 @@
 
 #ifdef __linux__
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -518,6 +519,38 @@ std::string nestedInField(std::size_t levels) {
   return "<Label><C111>" + repeated("<a>", levels) + "x" + repeated("</a>", levels) + "</C111><C103>F1</C103></Label>";
 }
 
+// ---------------------------------------------------------------------------------------------
+// Attributes by the hundred thousand on the root, bound kRecordBound: refused by a scan before
+// the parse, which takes time quadratic in them on libxml2 2.9 (100,000: 23 seconds).
+
+std::string crowdedRoot(int attributes) {
+  std::string record = "<Label";
+  for (int i = 0; i < attributes; ++i) record += " a" + std::to_string(i) + "=\"v\"";
+  return record + "><C103>F1</C103></Label>";
+}
+
+class Attributes : public BuiltRecord {};
+
+TEST_P(Attributes, EndsWithinTheBound) { expectCase(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, Attributes,
+    testing::Values(BuiltCase{"HundredThousand", [] { return crowdedRoot(100000); },
+                              [] {
+                                return failure(
+                                    "The element Label has 100,000 attributes, more than the 10,000 the program "
+                                    "reads\r\nLine: 1\r\n<Label a0=\"v\" a1=\"v\" a2=\"v\" a3=\"v\" a4=\"v.");
+                              }},
+                    BuiltCase{"TwoHundredThousand", [] { return crowdedRoot(200000); },
+                              [] {
+                                return failure(
+                                    "The element Label has 200,000 attributes, more than the 10,000 the program "
+                                    "reads\r\nLine: 1\r\n<Label a0=\"v\" a1=\"v\" a2=\"v\" a3=\"v\" a4=\"v.");
+                              }},
+                    BuiltCase{"TheMostAccepted", [] { return crowdedRoot(10000); },
+                              [] { return tree("Label", {kC103F1}); }}),
+    caseName);
+
 class Nesting : public BuiltRecord {};
 
 TEST_P(Nesting, EndsWithinTheBound) { expectCase(); }
@@ -553,7 +586,7 @@ class GigabyteFiles : public HostileRecord {};
 TEST_F(GigabyteFiles, ZerosAreRefusedAsNuls) {
   writeSparse(QStringLiteral("zeros.xml"), "", tarq::files::kEditorCapacity);
   expectOutcome(run(QStringLiteral("zeros.xml"), kGigabyteBound), "zeros.xml",
-                failure("Char 0x0 out of allowed range\r\nLine: 1\r\n" + std::string(40, '\0')));
+                failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n" + std::string(40, '\0')));
 }
 
 // The same size with the fault on a short first line: the file's bytes are read, handed to the
@@ -568,6 +601,19 @@ TEST_F(GigabyteFiles, ShortFaultyLineThenZerosGiveTheParsersMessage) {
 TEST_F(GigabyteFiles, OneByteOverTheCapacityIsRefusedUnread) {
   writeSparse(QStringLiteral("over.xml"), "<Label>", tarq::files::kEditorCapacity + 1);
   expectOutcome(run(QStringLiteral("over.xml"), {512 * kMiB, 20}), "over.xml", failure("Text exceeds memo capacity."));
+}
+
+// A file within the capacity whose editor text is not: 400 MiB of 0x80, each byte three bytes
+// of UTF-8 as the editor holds windows-1252. The text's size is told before it is made, so
+// the file's bytes are about all the memory it takes.
+TEST_F(GigabyteFiles, AnEditorTextPastTheCapacityIsRefusedBeforeItIsMade) {
+  {
+    QFile file(dir_.filePath(QStringLiteral("high.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray piece(int(kMiB), '\x80');
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(file.write(piece), piece.size());
+  }
+  expectOutcome(run(QStringLiteral("high.xml"), {1024 * kMiB, 30}), "high.xml", failure("Text exceeds memo capacity."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -598,11 +644,15 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         BuiltCase{"CDataField", [] { return "<Label><C111><![CDATA[" + letters(kLongLine) + "]]></C111></Label>"; },
                   [] {
-                    return failure("CData section too big found\r\nLine: 1\r\n<Label><C111><![CDATA[" + letters(18) +
-                                   ".");
+                    return failure(
+                        "A CDATA section is longer than the parser allows\r\nLine: 1\r\n<Label><C111><![CDATA[" +
+                        letters(18) + ".");
                   }},
         BuiltCase{"Comment", [] { return "<Label><!--" + letters(kLongLine) + "--></Label>"; },
-                  [] { return failure("Comment too big found\r\nLine: 1\r\n<Label><!--" + letters(29) + "."); }},
+                  [] {
+                    return failure("A comment is longer than the parser allows\r\nLine: 1\r\n<Label><!--" +
+                                   letters(29) + ".");
+                  }},
         BuiltCase{"AttributeValue", [] { return "<Label a=\"" + letters(kLongLine) + "\"><C111>x</C111></Label>"; },
                   [] {
                     return failure(
@@ -648,21 +698,28 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"Random1MiB", randomBytes(1024 * 1024, 3), failureStartingWith(kNoStartTag)},
         // NULs are refused where they stand, as the end of the input or as a character out of
         // range.
-        BytesCase{"NulFirst", "\0<Label><C111>x</C111></Label>"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n\0<Label><C111>x</C111></Label>."s)},
+        BytesCase{
+            "NulFirst", "\0<Label><C111>x</C111></Label>"s,
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n\0<Label><C111>x</C111></Label>."s)},
         // libxml2 takes this NUL for the end of the text: it is a character out of range.
-        BytesCase{"NulAfterTheStartTag", "<Label>\0<C111>x</C111></Label>"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label>\0<C111>x</C111></Label>."s)},
-        BytesCase{"NulInAValue", withBytesInAField("\0"s),
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C111>a\0b</C111></Label>."s)},
-        BytesCase{"NulInAName", "<Label><C1\0 11>x</C111></Label>"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C1\0 11>x</C111></Label>."s)},
-        BytesCase{"NulInAnAttribute", "<Label a=\"\0\"><C111>x</C111></Label>"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label a=\"\0\"><C111>x</C111></Label>."s)},
+        BytesCase{
+            "NulAfterTheStartTag", "<Label>\0<C111>x</C111></Label>"s,
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label>\0<C111>x</C111></Label>."s)},
+        BytesCase{
+            "NulInAValue", withBytesInAField("\0"s),
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label><C111>a\0b</C111></Label>."s)},
+        BytesCase{
+            "NulInAName", "<Label><C1\0 11>x</C111></Label>"s,
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label><C1\0 11>x</C111></Label>."s)},
+        BytesCase{
+            "NulInAnAttribute", "<Label a=\"\0\"><C111>x</C111></Label>"s,
+            failure(
+                "The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label a=\"\0\"><C111>x</C111></Label>."s)},
         // After the document element libxml2 takes a NUL for the end of the text; it is a
         // character out of range all the same.
-        BytesCase{"NulAfterTheDocument", "<Label><C111>x</C111></Label>\0<junk"s,
-                  failure("Char 0x0 out of allowed range\r\nLine: 1\r\n<Label><C111>x</C111></Label>\0<junk."s)},
+        BytesCase{
+            "NulAfterTheDocument", "<Label><C111>x</C111></Label>\0<junk"s,
+            failure("The character U+0000 is not allowed in XML\r\nLine: 1\r\n<Label><C111>x</C111></Label>\0<junk."s)},
         // Malformed UTF-8 in a field: overlong forms, a surrogate, a five-byte form, lone
         // continuation bytes.
         BytesCase{"OverlongSlash", withBytesInAField("\xC0\xAF"),
@@ -719,6 +776,8 @@ TEST_F(HostileRecord, PathsThatAreNotRecordsGiveTheOpenMessage) {
 #ifdef __linux__
   // A file that vanished and left its link behind.
   ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("gone.xml")), dir_.filePath(QStringLiteral("link.xml"))));
+  // A FIFO no one writes to: its open would wait for ever.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir_.filePath(QStringLiteral("fifo.xml"))).constData(), 0600), 0);
 #endif
   struct PathCase {
     QString path;
@@ -731,6 +790,8 @@ TEST_F(HostileRecord, PathsThatAreNotRecordsGiveTheOpenMessage) {
       {QStringLiteral("link.xml"), "Cannot open file \"" + absolutePath("link.xml") + "\". No such file or directory."},
       // Opens, then the first read fails.
       {QStringLiteral("/proc/self/mem"), "Cannot open file \"/proc/self/mem\". Input/output error."},
+      {QStringLiteral("fifo.xml"), "Cannot open file \"" + absolutePath("fifo.xml") + "\". Not a regular file."},
+      {QStringLiteral("/dev/zero"), "Cannot open file \"/dev/zero\". Not a regular file."},
 #endif
   };
   for (const PathCase& c : cases) {

@@ -38,6 +38,14 @@ RoundTripCase utf16Case(const char* name, const std::u16string& text, bool bigEn
           utf16Bytes(referenceLineBreaks(text), bigEndian)};
 }
 
+// UTF-16 without a byte order mark, told by its first characters "<?" as the parser tells it.
+RoundTripCase unmarkedUtf16Case(const char* name, const std::u16string& text, bool bigEndian) {
+  return {name, utf16Bytes(text, bigEndian, false), bigEndian ? Encoding::Utf16BENoMark : Encoding::Utf16LENoMark,
+          utf16Bytes(referenceLineBreaks(text), bigEndian, false)};
+}
+
+const std::u16string kUnmarkedUtf16Text = u"<?xml version='1.0'?>\n<a>\u03A9\r\nb\rc\U0001F600\n</a>\n"s;
+
 const std::string kLatin1Declaration = "<?xml version='1.0' encoding='ISO-8859-1'?>";
 const std::u16string kUtf16Text = u"<a>\u03A9\r\nb\nc\r\U0001F600\0\n</a>"s;
 
@@ -50,29 +58,37 @@ TEST_P(RoundTrip, SavesExactlyTheBytesRead) {
   EXPECT_EQ(toRawBytes(text.utf8, text.encoding), c.savedBytes);
 }
 
+TEST_P(RoundTrip, EditorTextSizeIsTheTextsSize) {
+  EXPECT_EQ(tarq::rawtext::editorTextSize(GetParam().fileBytes), fromFileBytes(GetParam().fileBytes).utf8.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, RoundTrip,
-    testing::Values(byteCase("Empty", "", Encoding::Utf8),
-                    byteCase("AsciiMixedBreaks", "a\r\nb\nc\rd\r\r\ne\n\r", Encoding::Utf8),
-                    byteCase("NulEverywhere", "\0a\0\r\n\0\n\0\r\0"s, Encoding::Utf8),
-                    byteCase("InvalidUtf8",
-                             "\xFF\xFE\x80"
-                             "a\xC0\xAF\xED\xA0\x80\n\xF4\x90\x80\x80 \xE2\x82",
-                             Encoding::SingleByte),
-                    byteCase("Utf8WithBom", "\xEF\xBB\xBF<a>caf\xC3\xA9\n</a>", Encoding::Utf8),
-                    byteCase("Latin1Declared", kLatin1Declaration + "\n<a>caf\xE9 \x80\x81\x8D\x8F\x90\x9D\xFF</a>\r",
-                             Encoding::Latin1),
-                    byteCase("DeclaredLatin1HoldingUtf8", kLatin1Declaration + "caf\xC3\xA9", Encoding::Latin1),
-                    byteCase("Utf8BomThenLatin1Declaration", "\xEF\xBB\xBF" + kLatin1Declaration + "\xE9",
-                             Encoding::Latin1),
-                    byteCase("AsciiDeclaredHoldingHighBytes", "<?xml version='1.0' encoding='US-ASCII'?>\xE9\x80\xFF",
-                             Encoding::Ascii),
-                    byteCase("EveryByteValue", allBytes(), Encoding::SingleByte),
-                    utf16Case("Utf16LE", kUtf16Text, false), utf16Case("Utf16BE", kUtf16Text, true),
-                    utf16Case("Utf16BomOnly", u"", false), utf16Case("Utf16LeadingZwnbsp", u"\uFEFFa", true),
-                    byteCase("Utf16OddLength", utf16Bytes(u"a\nb", false) + "\n", Encoding::SingleByte),
-                    byteCase("Utf16LoneSurrogate", utf16Bytes(u"a\r\xD800\n", false), Encoding::SingleByte),
-                    byteCase("Utf16BELoneLowSurrogate", utf16Bytes(u"\xDC00\r", true), Encoding::SingleByte)),
+    testing::Values(
+        byteCase("Empty", "", Encoding::Utf8), byteCase("AsciiMixedBreaks", "a\r\nb\nc\rd\r\r\ne\n\r", Encoding::Utf8),
+        byteCase("NulEverywhere", "\0a\0\r\n\0\n\0\r\0"s, Encoding::Utf8),
+        byteCase("InvalidUtf8",
+                 "\xFF\xFE\x80"
+                 "a\xC0\xAF\xED\xA0\x80\n\xF4\x90\x80\x80 \xE2\x82",
+                 Encoding::SingleByte),
+        byteCase("Utf8WithBom", "\xEF\xBB\xBF<a>caf\xC3\xA9\n</a>", Encoding::Utf8),
+        byteCase("Latin1Declared", kLatin1Declaration + "\n<a>caf\xE9 \x80\x81\x8D\x8F\x90\x9D\xFF</a>\r",
+                 Encoding::Latin1),
+        byteCase("DeclaredLatin1HoldingUtf8", kLatin1Declaration + "caf\xC3\xA9", Encoding::Latin1),
+        byteCase("Utf8BomThenLatin1Declaration", "\xEF\xBB\xBF" + kLatin1Declaration + "\xE9", Encoding::Latin1),
+        byteCase("AsciiDeclaredHoldingHighBytes", "<?xml version='1.0' encoding='US-ASCII'?>\xE9\x80\xFF",
+                 Encoding::Ascii),
+        byteCase("EveryByteValue", allBytes(), Encoding::SingleByte), utf16Case("Utf16LE", kUtf16Text, false),
+        utf16Case("Utf16BE", kUtf16Text, true), unmarkedUtf16Case("Utf16LEWithoutBom", kUnmarkedUtf16Text, false),
+        unmarkedUtf16Case("Utf16BEWithoutBom", kUnmarkedUtf16Text, true),
+        unmarkedUtf16Case("Utf16LEWithoutBomCrLf", u"<?xml version='1.0'?>\r\n<a/>\r\n", false),
+        // Only "<?" tells UTF-16 without a mark, as the parser has it; else it is bytes.
+        byteCase("Utf16WithoutBomOrDeclaration", utf16Bytes(u"<a/>\n", false, false), Encoding::Utf8),
+        byteCase("Utf16WithoutBomOddLength", utf16Bytes(u"<?a?>\n", true, false) + "\n", Encoding::Utf8),
+        utf16Case("Utf16BomOnly", u"", false), utf16Case("Utf16LeadingZwnbsp", u"\uFEFFa", true),
+        byteCase("Utf16OddLength", utf16Bytes(u"a\nb", false) + "\n", Encoding::SingleByte),
+        byteCase("Utf16LoneSurrogate", utf16Bytes(u"a\r\xD800\n", false), Encoding::SingleByte),
+        byteCase("Utf16BELoneLowSurrogate", utf16Bytes(u"\xDC00\r", true), Encoding::SingleByte)),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FromFileBytes, KeepsUtf8BufferWithoutCopy) {
@@ -105,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{"UndefinedWindows1252Bytes", "\x81\x8D\x8F\x90\x9D", "\u0081\u008D\u008F\u0090\u009D"},
                     DisplayCase{"Utf16LEBomDropped", utf16Bytes(u"\u03A9\n\U0001F600\0"s, false),
                                 "\u03A9\r\n\U0001F600\0"s},
-                    DisplayCase{"Utf16BEBomDropped", utf16Bytes(u"<a>\u00E9\r</a>", true), "<a>\u00E9\r\n</a>"}),
+                    DisplayCase{"Utf16BEBomDropped", utf16Bytes(u"<a>\u00E9\r</a>", true), "<a>\u00E9\r\n</a>"},
+                    DisplayCase{"Utf16LEWithoutBom", utf16Bytes(u"<?a?>\n\u00E9", false, false), "<?a?>\r\n\u00E9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -166,6 +183,8 @@ TEST(ToRawBytes, EncodesTypedCharactersTheEncodingHolds) {
   EXPECT_EQ(toRawBytes("\u20AC\u0178\u00E9\u0090", Encoding::SingleByte), "\x80\x9F\xE9\x90");
   EXPECT_EQ(toRawBytes("\U0001F600", Encoding::Utf16BE), "\xFE\xFF\xD8\x3D\xDE\x00"s);
   EXPECT_EQ(toRawBytes("", Encoding::Utf16LE), "\xFF\xFE");
+  EXPECT_EQ(toRawBytes("<\u00E9", Encoding::Utf16BENoMark), "\0<\0\xE9"s);
+  EXPECT_EQ(toRawBytes("", Encoding::Utf16LENoMark), "");
 }
 
 }  // namespace

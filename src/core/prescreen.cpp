@@ -1,0 +1,46 @@
+#include "core/prescreen.h"
+
+#include <string>
+
+#include "core/xmlparseerror.h"
+#include "rawtext/crowdedtag.h"
+#include "rawtext/encoding.h"
+#include "rawtext/linetext.h"
+
+namespace tarq {
+namespace {
+
+// 100000 as "100,000".
+std::string grouped(std::size_t value) {
+  std::string digits = std::to_string(value);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(std::size_t(at), 1, ',');
+  return digits;
+}
+
+// "<?xm" in EBCDIC, as the parser tells such a text without a declaration it could read.
+constexpr std::string_view kEbcdicStart = "\x4C\x6F\xA7\x94";
+
+}  // namespace
+
+std::string asciiIncompatibleReason(std::string_view encoding) {
+  return "The encoding " + std::string(encoding) + " is not supported: its letters are not written as ASCII bytes";
+}
+
+std::string tooManyAttributesReason(std::string_view element, std::size_t attributes) {
+  return "The element " + std::string(element) + " has " + grouped(attributes) + " attributes, more than the " +
+         grouped(kMaxAttributes) + " the program reads";
+}
+
+void screenRecord(std::string_view bytes, const rawtext::TextStart& start) {
+  const auto refuse = [&](std::string reason, int line) {
+    throw XmlParseError(std::move(reason), line, rawtext::lineText(bytes, start.parser, line));
+  };
+  if (bytes.substr(0, kEbcdicStart.size()) == kEbcdicStart) refuse(asciiIncompatibleReason("EBCDIC"), 1);
+  if (rawtext::isAsciiIncompatible(start.declared)) refuse(asciiIncompatibleReason(start.declared), 1);
+  if (start.parser.unitSize != 1) return;
+  if (const auto crowded = rawtext::firstCrowdedTag(bytes, kMaxAttributes))
+    refuse(tooManyAttributesReason(crowded->name, crowded->attributes), crowded->line);
+}
+
+}  // namespace tarq
