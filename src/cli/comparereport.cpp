@@ -102,7 +102,7 @@ class TextCompareReport : public CompareReport {
     text_.clear();
     appendFindingText(text_, tree, finding);
     foldLineBreaks(text_);
-    out_.write(text_);
+    writeControlsEscaped(out_, text_);
     out_.write(" [");
     out_.write(checkName(finding.check));
     out_.write("]\n");
@@ -329,7 +329,7 @@ class CheckCompareReport : public CompareReport {
     text_.clear();
     appendFindingText(text_, tree, finding);
     foldLineBreaks(text_);
-    out_.write(text_);
+    writeControlsEscaped(out_, text_);
     out_.write(" [");
     out_.write(checkName(finding.check));
     out_.write("]\n");

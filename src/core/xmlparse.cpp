@@ -1,8 +1,10 @@
 #include "core/xmlparse.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlversion.h>
 
@@ -87,9 +89,13 @@ class Parse {
   static void onStartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
                              int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
                              const xmlChar** attributes) {
-    if (nested(ctx))
+    if (nested(ctx)) {
+      // An entity's elements open below a context of their own, or below the reference.
+      if (of(ctx).limitsKeptByHand_ && static_cast<xmlParserCtxtPtr>(ctx)->nameNr >= kMaxOpenElements)
+        return guarded(ctx, [&](Parse& self) { self.refuse(tooDeepReason(), xmlSAX2GetLineNumber(self.ctxt_), ctx); });
       return xmlSAX2StartElementNs(ctx, localName, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
                                    attributes);
+    }
     guarded(ctx, [&](Parse& self) {
       if (self.builder_.depth() >= kMaxOpenElements) return self.refuse(tooDeepReason(), xmlSAX2GetLineNumber(ctx));
       if (self.builder_.depth() == 0) {
@@ -114,10 +120,16 @@ class Parse {
     guarded(ctx, [&](Parse& self) { self.builder_.characters(ch, len); });
   }
   static void onCData(void* ctx, const xmlChar* ch, int len) {
+    if (of(ctx).tooLong(ctx, static_cast<std::size_t>(std::max(len, 0)), "CData section too big found",
+                        XML_ERR_CDATA_NOT_FINISHED))
+      return;
     if (nested(ctx)) return xmlSAX2CDataBlock(ctx, ch, len);
     guarded(ctx, [&](Parse& self) { self.builder_.cdata(ch, len); });
   }
   static void onComment(void* ctx, const xmlChar* text) {
+    if (text && of(ctx).tooLong(ctx, std::strlen(reinterpret_cast<const char*>(text)), "Comment too big found",
+                                XML_ERR_COMMENT_NOT_FINISHED))
+      return;
     if (nested(ctx)) return xmlSAX2Comment(ctx, text);
     guarded(ctx, [&](Parse& self) { self.builder_.comment(text); });
   }
@@ -155,12 +167,23 @@ class Parse {
   static void onGenericError(void* parse, const char*, ...) { static_cast<Parse*>(parse)->undecodable_ = true; }
 
   xmlSAXHandler handler() const;
-  void refuse(std::string reason, int line);
+  // Stops the parse (and the entity's context `inner`, where one is parsing) for a reason of
+  // the program's own.
+  void refuse(std::string reason, int line, void* inner = nullptr);
+  // Where the parser's own limits are lifted (libxml2 before 2.11 lifts them all together with
+  // its guard against entity amplification), a comment or CDATA section longer than the
+  // parser takes is refused here, with the words the parser's own refusal gets.
+  bool tooLong(void* ctx, std::size_t length, const char* parserWords, int code) {
+    if (!limitsKeptByHand_ || length <= XML_MAX_TEXT_LENGTH || fatal_) return false;
+    refuse(readableReason(parserWords, false, code), xmlSAX2GetLineNumber(ctxt_), ctx);
+    return true;
+  }
   [[noreturn]] void fail();
 
   std::string_view bytes_;
   const ParserEncoding& encoding_;
   bool liftLimits_;
+  bool limitsKeptByHand_ = false;  // see tooLong
   ParserContext* owner_;
   bool reused_ = false;
   std::size_t read_ = 0;
@@ -244,11 +267,12 @@ void Parse::onStructuredError(void* userData, Error* error) {
       readableReason(error->message, self.builder_.depth() >= kMaxOpenElements, error->code, error->str1, error->int1);
 }
 
-void Parse::refuse(std::string reason, int line) {
+void Parse::refuse(std::string reason, int line, void* inner) {
   fatal_ = true;
   reason_ = std::move(reason);
   line_ = line;
   column_ = 0;
+  if (inner && inner != ctxt_) xmlStopParser(static_cast<xmlParserCtxtPtr>(inner));
   xmlStopParser(ctxt_);
 }
 
@@ -310,7 +334,16 @@ ParsedXml Parse::run() {
     throw XmlParseError("The text is too large to parse", 1, std::string());
 
   const xmlSAXHandler sax = handler();
+#if LIBXML_VERSION >= 21100
+  // The guard against entity amplification is a limit of its own: only it is lifted.
+  const int options = XML_PARSE_NONET;
+#else
+  // Only XML_PARSE_HUGE lifts the guard, and it lifts every other limit with it: the
+  // dictionary's is set again, the nesting and the length of comments and CDATA sections are
+  // kept by the handlers.
   const int options = XML_PARSE_NONET | (liftLimits_ ? XML_PARSE_HUGE : 0);
+  limitsKeptByHand_ = liftLimits_;
+#endif
   // A parse that lifts the limits has a context of its own: they stay lifted in a context.
   KeptContext context = owner_ && !liftLimits_ ? owner_->take(bytes_.size()) : KeptContext();
   reused_ = context.parser != nullptr;
@@ -339,6 +372,7 @@ ParsedXml Parse::run() {
       xmlFreeDoc(xmlCtxtReadIO(ctxt_, readChunk, nullptr, this, nullptr, nullptr, options));
     } else {
       xmlCtxtUseOptions(ctxt_, options);
+      if (limitsKeptByHand_) xmlDictSetLimit(ctxt_->dict, XML_MAX_DICTIONARY_LIMIT);
 #if LIBXML_VERSION >= 21100
       // Since 2.11 the guard against entity amplification is a limit of its own, not lifted by
       // XML_PARSE_HUGE. The entities were measured before a parse lifts it.

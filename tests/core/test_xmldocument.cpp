@@ -443,3 +443,31 @@ TEST(XmlDocument, LineTextIsWellFormedUtf8) {
   EXPECT_EQ(e.line(), 2);
   EXPECT_EQ(e.lineText(), "<C103>caf\xEF\xBF\xBD</C103>");
 }
+
+namespace {
+
+// Entities that libxml2's guard refuses though they expand to little (see
+// SmallNestedEntitiesParse): a record that has them is parsed again with that guard lifted.
+const char kModestEntities[] =
+    "<!DOCTYPE L [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+    "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">";
+
+}  // namespace
+
+// Lifting the guard against entity expansion lifts no other limit: a record is refused as it
+// would be without such entities.
+TEST(XmlDocument, ModestEntitiesLiftNoOtherLimit) {
+  const std::string huge(11'000'000, 'x');
+  const std::string deep = repeated("<d>", 300) + repeated("</d>", 300);
+  const std::string prefix = std::string(kModestEntities) + "<!ENTITY deep \"" + deep + "\">]><L><C103>&c;</C103>";
+  const tarq::recordtest::Refusal table[] = {
+      {"a long comment", prefix + "<!--" + huge + "--></L>", "A comment is longer than the parser allows"},
+      {"a long CDATA section", prefix + "<C104><![CDATA[" + huge + "]]></C104></L>",
+       "A CDATA section is longer than the parser allows"},
+  };
+  for (const auto& c : table) tarq::recordtest::expectRefused(c);
+  // Releases word the depth of an entity's elements differently; each refuses it.
+  EXPECT_FALSE(failure(prefix + "<C105>&deep;</C105></L>").reason().empty());
+  // Without the deep entity's use the same record parses.
+  EXPECT_EQ(parse(prefix + "</L>")->childCount(), 1u);
+}
