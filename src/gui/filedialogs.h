@@ -22,6 +22,9 @@ class FileDialogs {
   // and replacing a file is not questioned.
   QString chooseFileToSave(QWidget* parent);
 
+  // A folder of records, starting where the other dialogs do. Empty when the user cancels.
+  QString chooseFolder(QWidget* parent);
+
   // A file opened some other way (dropped, or named on the command line): its folder and name
   // are the ones the dialogs offer next.
   void noteOpened(const QString& path);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -34,8 +35,10 @@
 #include "gui/labeltreemodel.h"
 #include "gui/labeltreeview.h"
 #include "gui/messageboxes.h"
+#include "gui/notices.h"
 #include "gui/rawtexteditor.h"
 #include "gui/recordloader.h"
+#include "gui/recordspane.h"
 #include "gui/treefilter.h"
 #include "gui/unsavedwork.h"
 #include "tarq/version.h"
@@ -114,6 +117,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
   buildMenu();
   buildFindMenu();
+  buildRecordsMenu();
   buildPanel();
   buildPanes();
   buildTreeMenu();
@@ -156,6 +160,30 @@ void TForm1::buildFindMenu() {
   menuPreviousFinding = item("menuPreviousFinding", "&Previous finding", QKeySequence(Qt::SHIFT | Qt::Key_F8));
   menuFind->addSeparator();
   menuGoToLine = item("menuGoToLine", "&Go to line...", QKeySequence(Qt::CTRL | Qt::Key_G));
+}
+
+void TForm1::buildRecordsMenu() {
+  recordsPane_ = new tarq::gui::RecordsPane(this);
+  addDockWidget(Qt::LeftDockWidgetArea, recordsPane_);
+  connect(recordsPane_, &tarq::gui::RecordsPane::recordChosen, this, [this](const QString& path) {
+    openGivenFile(path);
+    recordsPane_->showCurrentRecord();  // the record on screen, whether or not the chosen one opened
+  });
+  menuRecords = menuBar()->addMenu("&Records");
+  menuRecords->setObjectName("menuRecords");
+  auto item = [this](const char* name, const char* text, const QKeySequence& key, auto handler) {
+    QAction* a = menuRecords->addAction(text);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    connect(a, &QAction::triggered, this, [this, handler] { runWindowCommand(handler); });
+    return a;
+  };
+  menuOpenFolder = item("menuOpenFolder", "Open &folder...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                        [this] { menuOpenFolderClick(); });
+  menuNextRecord = item("menuNextRecord", "&Next record", QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+                        [this] { openNextRecord(true); });
+  menuPreviousRecord = item("menuPreviousRecord", "&Previous record", QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                            [this] { openNextRecord(false); });
 }
 
 void TForm1::buildPanel() {
@@ -357,9 +385,21 @@ void TForm1::finishStartUp() {
   Memo1->startColouring();
   tarq::gui::completeWindowIcon();
   if (!fileToOpen_.isEmpty()) openGivenFile(std::exchange(fileToOpen_, QString()));
+  if (!recordsToOpen_.isEmpty()) openRecords(std::exchange(recordsToOpen_, QStringList()));
 }
 
 void TForm1::openFileWhenShown(const QString& path) { fileToOpen_ = path; }
+
+void TForm1::openWhenShown(const QStringList& paths) {
+  if (paths.size() == 1) return openFileWhenShown(paths.front());  // a folder alone is listed when opened
+  recordsToOpen_ = paths;
+}
+
+void TForm1::openRecords(const QStringList& filesAndFolders) {
+  recordsPane_->showRecords(filesAndFolders);
+  const QString first = recordsPane_->firstRecord();
+  if (!first.isEmpty()) openGivenFile(first);
+}
 
 void TForm1::buttonParseClick() { showRecord(tarq::decodeRecord(*LabelDocument, Memo1->recordText())); }
 
@@ -425,6 +465,7 @@ void TForm1::MenuOpenClick() {
 }
 
 void TForm1::openGivenFile(const QString& path) {
+  if (QFileInfo(path).isDir()) return openRecords({path});
   runWindowCommand([&] {
     if (!mayDiscardText()) return;
     fileDialogs_.noteOpened(path);
@@ -436,6 +477,7 @@ void TForm1::openFile(const QString& path) {
   runWindowCommand([&] {
     Memo1->clearText();
     treeModel_->clear();
+    recordsPane_->setCurrentRecord(path);
     tarq::rawtext::EditorText text = tarq::files::loadEditorText(path);
     tarq::DecodedRecord record;
     {
@@ -458,6 +500,7 @@ bool TForm1::saveText() {
   const auto raw = Memo1->rawBytes();
   tarq::files::writeFileBytes(path, raw.bytes());
   tarq::gui::markTextSaved(*Memo1);
+  recordsPane_->recordSaved(path);
   return true;
 }
 
@@ -502,6 +545,18 @@ void TForm1::menuGoToLineClick() {
   if (!chosen) return;
   Memo1->revealLine(*chosen);
   Memo1->setFocus();
+}
+
+void TForm1::menuOpenFolderClick() {
+  // An edited text is asked about when the list's first record opens.
+  const QString folder = fileDialogs_.chooseFolder(this);
+  if (!folder.isEmpty()) openRecords({folder});
+}
+
+void TForm1::openNextRecord(bool forward) {
+  const QString path = recordsPane_->nextRecord(forward);
+  if (path.isEmpty()) return tarq::gui::sayWhereLooking(this, forward ? "No next record" : "No previous record");
+  openGivenFile(path);
 }
 
 void TForm1::showFieldInEditor(const QModelIndex& index) { Memo1->showPosition(treeModel_->positionOf(index)); }

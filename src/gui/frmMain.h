@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
@@ -21,6 +22,7 @@ class QTreeView;
 namespace tarq::gui {
 class LabelTreeModel;
 class RawTextEditor;
+class RecordsPane;
 class TreeFilter;
 
 // Sets the application title, "TARQ Label Parser" (the task bar name and every message
@@ -45,6 +47,11 @@ class TForm1 : public QMainWindow {
   // A file named on the command line: opened as File, Open would (an error box if it cannot
   // be), once the window is on the screen.
   void openFileWhenShown(const QString& path);
+  // The files and folders named on the command line: one file opens as above; a folder or
+  // several give the records list, its first record opened.
+  void openWhenShown(const QStringList& paths);
+  // Shows the records list of these files and folders and opens its first record.
+  void openRecords(const QStringList& filesAndFolders);
   // The window's document, for a look from outside: empty until a parse succeeds, gone once
   // the window has closed.
   std::weak_ptr<const tarq::XmlDocument> document() const { return LabelDocument; }
@@ -63,6 +70,7 @@ class TForm1 : public QMainWindow {
   void buildMenu();
   void buildTreeMenu();
   void buildFindMenu();
+  void buildRecordsMenu();
   void setFocusOrder();
   void connectCommands();
 
@@ -103,6 +111,9 @@ class TForm1 : public QMainWindow {
   void menuNextFindingClick();
   void menuPreviousFindingClick();
   void menuGoToLineClick();
+  void menuOpenFolderClick();
+  // Opens the next (or previous) record of the records list, or says there is none.
+  void openNextRecord(bool forward);
   // Selects the next field shown with findings (the previous one if not `forward`), going
   // round at the end; the editor's cursor goes to it.
   void selectFinding(bool forward);
@@ -141,6 +152,10 @@ class TForm1 : public QMainWindow {
   QAction* menuNextFinding = nullptr;
   QAction* menuPreviousFinding = nullptr;
   QAction* menuGoToLine = nullptr;
+  QMenu* menuRecords = nullptr;
+  QAction* menuOpenFolder = nullptr;
+  QAction* menuNextRecord = nullptr;
+  QAction* menuPreviousRecord = nullptr;
   // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
   QAction* copyAction = nullptr;
   QAction* copyValueAction = nullptr;
@@ -150,5 +165,7 @@ class TForm1 : public QMainWindow {
   tarq::gui::FileDialogs fileDialogs_;
   QString fileToOpen_;  // named on the command line, opened once the window shows
   tarq::gui::TreeFilter* treeFilter_ = nullptr;
+  tarq::gui::RecordsPane* recordsPane_ = nullptr;
+  QStringList recordsToOpen_;  // named on the command line, listed once the window shows
   bool startUpFinished_ = false;
 };

@@ -29,8 +29,8 @@ class TestWindowProgram : public QObject {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("problem");
     QTest::newRow("unknown option") << QStringList{"-x"} << "unknown option \"-x\"";
-    QTest::newRow("two files") << QStringList{"a.xml", "b.xml"} << "one FILE at most";
-    QTest::newRow("--help after \"--\" is a second file") << QStringList{"a.xml", "--", "--help"} << "one FILE at most";
+    QTest::newRow("unknown option after two files")
+        << QStringList{"a.xml", "b.xml", "--open"} << "unknown option \"--open\"";
   }
 
   void aCommandLineItCannotTakeIsAUsageError() {

@@ -114,8 +114,9 @@ class TestForm1 : public WindowTest {
 
   void menuHoldsItsItemsWithoutShortcuts() {
     const QList<QAction*> bar = form->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);  // File, About, then Find (its own test tells its items)
+    QCOMPARE(bar.size(), 4);  // File, About, then Find and Records (their own tests tell their items)
     QCOMPARE(bar[2]->menu(), part<QMenu>("menuFind"));
+    QCOMPARE(bar[3]->menu(), part<QMenu>("menuRecords"));
     QCOMPARE(bar[0]->text(), QString("F&ile"));
     QCOMPARE(bar[0]->menu(), part<QMenu>("Op"));
     QCOMPARE(bar[1], action("About1"));
