@@ -160,6 +160,11 @@ void TForm1::buildFindMenu() {
   menuPreviousFinding = item("menuPreviousFinding", "&Previous finding", QKeySequence(Qt::SHIFT | Qt::Key_F8));
   menuFind->addSeparator();
   menuGoToLine = item("menuGoToLine", "&Go to line...", QKeySequence(Qt::CTRL | Qt::Key_G));
+  // Parse XML's key is the window's: the button keeps its caption, no menu item has one.
+  parseKey = new QAction(this);
+  parseKey->setObjectName("parseKey");
+  parseKey->setShortcut(QKeySequence(Qt::Key_F5));
+  addAction(parseKey);
 }
 
 void TForm1::buildRecordsMenu() {
@@ -244,6 +249,7 @@ void TForm1::buildPanes() {
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
   TreeView->setPalette(palette);
   treeFilter_ = new tarq::gui::TreeFilter(*view, *treeModel_, this);
+  showParsedText();
 
   Splitter1 = new MemoSplitter(Qt::Horizontal);
   Splitter1->setObjectName("Splitter1");
@@ -266,6 +272,25 @@ void TForm1::buildPanes() {
   setCentralWidget(central);
   const int rowHeight = TreeView->fontMetrics().height();  // in the window's font: a warning mark fits its row
   TreeView->setIconSize(QSize(rowHeight, rowHeight));
+}
+
+void TForm1::showParsedText() {
+  // The field F8, a filter or a records row selects stays marked in the editor, whose
+  // cursor goes to it, while the tree, without the focus, hides its selection.
+  Memo1->setCaretLineVisible(true);
+  Memo1->setCaretLineBackgroundColor(QColor(0xE8, 0xF0, 0xFF));
+  // What the tree does not keep of a field is read from the editor's text while it is still
+  // the one parsed: any change (not one of the parse's own marks) makes it another.
+  connect(Memo1, &QsciScintilla::textChanged, this, [this] { parsedTextChanged_ = true; });
+  treeModel_->setSourceLookup([this](tarq::TextPosition at) -> std::optional<tarq::gui::LabelTreeModel::Source> {
+    if (parsedTextChanged_ || at.line == 0) return std::nullopt;
+    const long line = Memo1->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, long(at.line - 1));
+    if (line < 0) return std::nullopt;
+    const long byte = Memo1->SendScintilla(QsciScintilla::SCI_POSITIONRELATIVE, line, long(at.column - 1));
+    const std::string_view text = Memo1->recordText().utf8;
+    if (byte < 0 || std::size_t(byte) >= text.size()) return std::nullopt;
+    return tarq::gui::LabelTreeModel::Source{text, std::size_t(byte)};
+  });
 }
 
 void TForm1::buildTreeMenu() {
@@ -330,6 +355,7 @@ void TForm1::connectCommands() {
   on(menuNextFinding, &QAction::triggered, &TForm1::menuNextFindingClick);
   on(menuPreviousFinding, &QAction::triggered, &TForm1::menuPreviousFindingClick);
   on(menuGoToLine, &QAction::triggered, &TForm1::menuGoToLineClick);
+  on(parseKey, &QAction::triggered, &TForm1::buttonParseClick);
   connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::showFieldInEditor);
   // A click on the row already selected shows its field again: the cursor may have moved since.
   connect(TreeView, &QTreeView::clicked, this, &TForm1::showFieldInEditor);
@@ -434,6 +460,7 @@ void TForm1::showParseFailure(const tarq::Failure& failure) {
 void TForm1::BuildTree(QTreeView* tree, tarq::LabelTree labels) {
   auto* model = static_cast<tarq::gui::LabelTreeModel*>(tree->model());
   model->setTree(std::move(labels));
+  parsedTextChanged_ = false;
   treeFilter_->reapply();
   StatusCount->setText(QString::number(qulonglong(model->tree().count())) + " elements");
   Memo1->markFindings(model->tree());
@@ -519,7 +546,7 @@ void TForm1::copyRow() {
 
 void TForm1::copyValue() {
   const QModelIndex value = treeModel_->valueIndex(TreeView->currentIndex());
-  if (value.isValid()) QGuiApplication::clipboard()->setText(value.data().toString());
+  if (value.isValid()) QGuiApplication::clipboard()->setText(treeModel_->valueToCopy(value));
 }
 
 void TForm1::copyTable() { QGuiApplication::clipboard()->setText(treeModel_->tableText()); }
@@ -532,7 +559,7 @@ void TForm1::menuPreviousFindingClick() { selectFinding(false); }
 
 void TForm1::selectFinding(bool forward) {
   const QModelIndex row = treeModel_->findingRow(TreeView->currentIndex(), forward);
-  if (!row.isValid()) return;
+  if (!row.isValid()) return tarq::gui::sayWhereLooking(this, "No findings");
   if (row == TreeView->currentIndex()) showFieldInEditor(row);  // the only one: the cursor goes back to it
   TreeView->setCurrentIndex(row);
   TreeView->scrollTo(row);

@@ -69,6 +69,7 @@ class TForm1 : public QMainWindow {
   void buildStatusBar();
   void buildMenu();
   void buildTreeMenu();
+  void showParsedText();
   void buildFindMenu();
   void buildRecordsMenu();
   void setFocusOrder();
@@ -152,6 +153,7 @@ class TForm1 : public QMainWindow {
   QAction* menuNextFinding = nullptr;
   QAction* menuPreviousFinding = nullptr;
   QAction* menuGoToLine = nullptr;
+  QAction* parseKey = nullptr;  // F5
   QMenu* menuRecords = nullptr;
   QAction* menuOpenFolder = nullptr;
   QAction* menuNextRecord = nullptr;
@@ -168,4 +170,5 @@ class TForm1 : public QMainWindow {
   tarq::gui::RecordsPane* recordsPane_ = nullptr;
   QStringList recordsToOpen_;  // named on the command line, listed once the window shows
   bool startUpFinished_ = false;
+  bool parsedTextChanged_ = true;  // the editor's text is no longer the one the tree shows
 };
