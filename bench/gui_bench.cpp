@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -52,6 +54,10 @@ void print(const char* name, double value) { std::printf("%s %.3f\n", name, valu
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   tarq::gui::setUpApplication();
+  // The window starts from its defaults, and keeps nothing of a run in the user's settings.
+  const QTemporaryDir settings;
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   if (argc < 3) {
     std::fprintf(stderr, "usage: gui_bench open|use|parse FILE\n");
     return 2;

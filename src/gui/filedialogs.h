@@ -9,9 +9,9 @@ class QWidget;
 
 namespace tarq::gui {
 
-// The window's open and save dialogs. Within one run both start in the folder last used (at
-// first the current folder), and the save dialog offers the name of the file last opened;
-// nothing is kept between runs.
+// The window's open and save dialogs. Both start in the folder last used (at first the
+// current folder, or the one the window kept from its last run), and the save dialog offers
+// the name of the file last opened.
 class FileDialogs {
  public:
   // The open dialog: filter "XML" (*.xml) alone; the name typed need not exist yet.
@@ -28,6 +28,10 @@ class FileDialogs {
   // A file opened some other way (dropped, or named on the command line): its folder and name
   // are the ones the dialogs offer next.
   void noteOpened(const QString& path);
+
+  // The folder the dialogs start in next; empty for the current folder.
+  QString folder() const { return folder_; }
+  void setFolder(const QString& folder) { folder_ = folder; }
 
  private:
   QString startFolder() const;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include "gui/recordspane.h"
 #include "gui/treefilter.h"
 #include "gui/unsavedwork.h"
+#include "gui/windowsettings.h"
 #include "tarq/version.h"
 
 using tarq::gui::showErrorBox;
@@ -126,6 +128,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connectCommands();
   move(197, 0);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  restoreKeptState();
   Memo1->setFocus();
   runCommand([this] { FormCreate(); });
 }
@@ -189,6 +192,41 @@ void TForm1::buildRecordsMenu() {
                         [this] { openNextRecord(true); });
   menuPreviousRecord = item("menuPreviousRecord", "&Previous record", QKeySequence(Qt::CTRL | Qt::Key_PageUp),
                             [this] { openNextRecord(false); });
+  menuRecords->addSeparator();
+  menuRecentRecords = menuRecords->addMenu("Recent &records");
+  menuRecentRecords->setObjectName("menuRecentRecords");
+}
+
+void TForm1::restoreKeptState() {
+  const tarq::gui::KeptState kept = tarq::gui::loadKeptState();
+  if (!kept.windowGeometry.isEmpty()) restoreGeometry(kept.windowGeometry);
+  if (!kept.splitterState.isEmpty()) Splitter1->restoreState(kept.splitterState);
+  recordsPane_->setKeptWidth(kept.recordsPaneWidth);
+  fileDialogs_.setFolder(kept.dialogFolder);
+  recentRecords_ = kept.recentRecords;
+  showRecentRecords();
+}
+
+void TForm1::keepState() {
+  tarq::gui::saveKeptState(
+      {saveGeometry(), Splitter1->saveState(), recordsPane_->keptWidth(), fileDialogs_.folder(), recentRecords_});
+}
+
+void TForm1::noteRecentRecord(const QString& path) {
+  recentRecords_ = tarq::gui::withRecentRecord(recentRecords_, path);
+  showRecentRecords();
+}
+
+void TForm1::showRecentRecords() {
+  menuRecentRecords->clear();
+  for (int i = 0; i < recentRecords_.size(); ++i) {
+    const QString& path = recentRecords_[i];
+    QAction* a = menuRecentRecords->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(QFileInfo(path).fileName()));
+    a->setToolTip(QDir::toNativeSeparators(path));
+    a->setStatusTip(a->toolTip());
+    connect(a, &QAction::triggered, this, [this, path] { openGivenFile(path); });
+  }
+  menuRecentRecords->setEnabled(!recentRecords_.isEmpty());
 }
 
 void TForm1::buildPanel() {
@@ -395,6 +433,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   bool mayClose = !LabelDocument;
   runWindowCommand([&] { mayClose = mayDiscardText(); });
   if (!mayClose) return event->ignore();
+  if (LabelDocument) keepState();
   FormClose();
   event->accept();
 }
@@ -505,6 +544,7 @@ void TForm1::openFile(const QString& path) {
     Memo1->clearText();
     treeModel_->clear();
     recordsPane_->setCurrentRecord(path);
+    noteRecentRecord(path);
     tarq::rawtext::EditorText text = tarq::files::loadEditorText(path);
     tarq::DecodedRecord record;
     {

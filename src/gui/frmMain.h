@@ -72,6 +72,11 @@ class TForm1 : public QMainWindow {
   void showParsedText();
   void buildFindMenu();
   void buildRecordsMenu();
+  // What the window keeps between runs: taken back when it is made, kept when it closes.
+  void restoreKeptState();
+  void keepState();
+  void noteRecentRecord(const QString& path);
+  void showRecentRecords();
   void setFocusOrder();
   void connectCommands();
 
@@ -158,6 +163,7 @@ class TForm1 : public QMainWindow {
   QAction* menuOpenFolder = nullptr;
   QAction* menuNextRecord = nullptr;
   QAction* menuPreviousRecord = nullptr;
+  QMenu* menuRecentRecords = nullptr;
   // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
   QAction* copyAction = nullptr;
   QAction* copyValueAction = nullptr;
@@ -169,6 +175,7 @@ class TForm1 : public QMainWindow {
   tarq::gui::TreeFilter* treeFilter_ = nullptr;
   tarq::gui::RecordsPane* recordsPane_ = nullptr;
   QStringList recordsToOpen_;  // named on the command line, listed once the window shows
+  QStringList recentRecords_;  // the latest first
   bool startUpFinished_ = false;
   bool parsedTextChanged_ = true;  // the editor's text is no longer the one the tree shows
 };

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -85,9 +86,15 @@ void RecordsPane::showRecords(const QStringList& filesAndFolders) {
   states_->checkAll(list_->paths());
   view_->resizeColumnToContents(RecordList::NameColumn);
   showCount();
-  show();
+  if (isHidden()) {
+    show();
+    if (auto* window = qobject_cast<QMainWindow*>(parentWidget()); window && keptWidth_ > 0)
+      window->resizeDocks({this}, {keptWidth_}, Qt::Horizontal);
+  }
   setCurrentRecord(current_);
 }
+
+int RecordsPane::keptWidth() const { return isVisible() ? width() : keptWidth_; }
 
 bool RecordsPane::hasRecords() const { return list_->rowCount() > 0; }
 

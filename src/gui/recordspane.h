@@ -42,6 +42,9 @@ class RecordsPane : public QDockWidget {
   void showCurrentRecord();
   // The record was saved: its state is found again.
   void recordSaved(const QString& path);
+  // The pane's width: the one it has while shown, else the one it will show with (0: its own).
+  int keptWidth() const;
+  void setKeptWidth(int width) { keptWidth_ = width; }
 
  signals:
   void recordChosen(const QString& path);
@@ -59,6 +62,7 @@ class RecordsPane : public QDockWidget {
   QCheckBox* problemsOnly_;
   QLabel* count_;
   QString current_;
+  int keptWidth_ = 0;
 };
 
 }  // namespace tarq::gui

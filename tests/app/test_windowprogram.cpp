@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -24,6 +25,8 @@ bool catches(qint64 pid, int signal) {
 class TestWindowProgram : public QObject {
   Q_OBJECT
 
+  QTemporaryDir settings_;
+
  private slots:
   void aCommandLineItCannotTakeIsAUsageError_data() {
     QTest::addColumn<QStringList>("arguments");
@@ -39,6 +42,7 @@ class TestWindowProgram : public QObject {
     QProcess window;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", settings_.path());  // never the user's settings
     window.setProcessEnvironment(environment);
     window.start(QStringLiteral(TARQ_LABEL_PARSER), arguments);
     QVERIFY(window.waitForFinished(30000));
@@ -67,6 +71,7 @@ class TestWindowProgram : public QObject {
     QProcess window;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", settings_.path());  // never the user's settings
     window.setProcessEnvironment(environment);
     window.start(QStringLiteral(TARQ_LABEL_PARSER), {});
     QVERIFY(window.waitForStarted());

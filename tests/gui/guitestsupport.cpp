@@ -12,6 +12,7 @@
 #include "gui/frmMain.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
+#include "testsettings.h"
 
 Answerer::Answerer() {
   tarq::gui::setMessageBoxHook([this](QMessageBox& box) {
@@ -106,9 +107,13 @@ WindowTest::WindowTest() = default;
 
 WindowTest::~WindowTest() = default;
 
-void WindowTest::initTestCase() { tarq::gui::setUpApplication(); }
+void WindowTest::initTestCase() {
+  tarq::gui::setUpApplication();
+  useTestSettings();
+}
 
 void WindowTest::init() {
+  clearTestSettings();
   answer = std::make_unique<Answerer>();
   dir = std::make_unique<QTemporaryDir>();
   form = showActiveForm();

@@ -88,8 +88,8 @@ class TestRecords : public WindowTest {
     QVERIFY(!pane()->isVisible());  // no list yet
     QStringList items;
     for (QAction* a : part<QMenu>("menuRecords")->actions()) items << a->text() + " " + a->shortcut().toString();
-    QCOMPARE(items,
-             QStringList({"Open &folder... Ctrl+Shift+O", "&Next record Ctrl+PgDown", "&Previous record Ctrl+PgUp"}));
+    QCOMPARE(items, QStringList({"Open &folder... Ctrl+Shift+O", "&Next record Ctrl+PgDown",
+                                 "&Previous record Ctrl+PgUp", " ", "Recent &records "}));
   }
 
   void aFolderOnTheCommandLineListsItsRecordsWithTheirStates() {
