@@ -90,6 +90,8 @@ QVariant RecordList::data(const QModelIndex& index, int role) const {
       return index.column() == NameColumn ? QDir::toNativeSeparators(paths_[row]) : stateText(state);
     case kPathRole:
       return paths_[row];
+    case kProblemRole:
+      return hasProblem(int(row)) ? QStringLiteral("problem") : QString();
     case kSortRole: {
       if (index.column() == NameColumn) return names_[int(row)];
       // Clean first, then by the number of findings, then failures; unknown ones last.

@@ -22,6 +22,7 @@ class RecordList : public QAbstractTableModel {
   enum Column { NameColumn, StateColumn };
   static constexpr int kSortRole = Qt::UserRole;
   static constexpr int kPathRole = Qt::UserRole + 1;
+  static constexpr int kProblemRole = Qt::UserRole + 2;  // "problem" for findings or a failure, else empty
 
   using QAbstractTableModel::QAbstractTableModel;
 

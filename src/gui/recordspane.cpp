@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
@@ -12,32 +13,10 @@
 #include "gui/recordstates.h"
 
 namespace tarq::gui {
-namespace {
-
-// Shows every record, or only those with findings or failures.
-class ProblemFilter : public QSortFilterProxyModel {
- public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
-  void setProblemsOnly(bool on) {
-    problemsOnly_ = on;
-    invalidateFilter();
-  }
-
- protected:
-  bool filterAcceptsRow(int row, const QModelIndex&) const override {
-    return !problemsOnly_ || static_cast<const RecordList*>(sourceModel())->hasProblem(row);
-  }
-
- private:
-  bool problemsOnly_ = false;
-};
-
-}  // namespace
-
 RecordsPane::RecordsPane(QWidget* parent)
     : QDockWidget("Records", parent),
       list_(new RecordList(this)),
-      shown_(new ProblemFilter(this)),
+      shown_(new QSortFilterProxyModel(this)),
       states_(new RecordStates(this)),
       view_(new QTreeView),
       problemsOnly_(new QCheckBox("&Only records with findings or failures")),
@@ -48,6 +27,7 @@ RecordsPane::RecordsPane(QWidget* parent)
   shown_->setSourceModel(list_);
   shown_->setSortRole(RecordList::kSortRole);
   shown_->setDynamicSortFilter(true);
+  shown_->setFilterRole(RecordList::kProblemRole);
   view_->setObjectName("recordsList");
   view_->setModel(shown_);
   view_->setRootIsDecorated(false);
@@ -149,7 +129,9 @@ void RecordsPane::choose(const QModelIndex& index) {
 }
 
 void RecordsPane::narrow(bool problemsOnly) {
-  static_cast<ProblemFilter*>(shown_)->setProblemsOnly(problemsOnly);
+  // The proxy's own filter, on a role that names the rows with problems: a state found later
+  // shows or hides its row as it comes.
+  shown_->setFilterRegularExpression(problemsOnly ? QRegularExpression("^problem$") : QRegularExpression());
   showCurrentRecord();
 }
 

@@ -2,15 +2,18 @@
 // record's state found in the background, the list sorted and narrowed, and the walk from one
 // record to the next (Ctrl+PgDown, Ctrl+PgUp) that asks before an edited text goes.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QMenu>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
+#include <QUrl>
 
 #include "app/commandline.h"
 #include "gui/frmMain.h"
@@ -117,6 +120,23 @@ class TestRecords : public WindowTest {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTRY_COMPARE(editorBytes(), kThreeFindings);
     QVERIFY(!pane()->isVisible());  // no list, no pane
+  }
+
+  void aFolderDroppedOnTheWindowIsListed() {
+    form = showActiveForm();
+    QVERIFY(form);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(recordFolder())});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    QTRY_VERIFY(pane()->isVisible());
+    QTRY_VERIFY(statesAllFound());
+    QCOMPARE(rows().size(), 4);
+    QCOMPARE(editorBytes(), kClean);
+    QVERIFY(answer->boxes.empty());
   }
 
   void nextAndPreviousRecordWalkTheListAndAskBeforeAnEditedTextGoes() {
