@@ -33,8 +33,8 @@ class RecordsPane : public QDockWidget {
   // The first row as the list is sorted and narrowed; empty for none.
   QString firstRecord() const;
   // The row after the record on screen (before it if not `forward`), as the list is sorted and
-  // narrowed; empty after the last (before the first). A record on screen that is not shown
-  // has the first shown row after it and the last before it.
+  // narrowed; empty after the last (before the first). From a record the list does not show
+  // (not listed, or narrowed away) the walk starts again: the first row (the last, going back).
   QString nextRecord(bool forward) const;
   // The record now on screen: its row, where it is listed, becomes the list's current one.
   void setCurrentRecord(const QString& path);

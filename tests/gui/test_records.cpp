@@ -188,7 +188,7 @@ class TestRecords : public WindowTest {
     part<QCheckBox>("recordsProblemsOnly")->click();
     QCOMPARE(rows(), QStringList({"b.xml: 3 findings", "c.xml: 1 finding", d + ": " + kBrokenState}));
     QCOMPARE(countText(), QString("2 of 4 records have findings; 1 does not parse"));
-    // The record on screen is no longer shown: the walk goes on from where it stood.
+    // The record on screen is no longer shown: the walk starts at the first row shown.
     pressOnEditor(Qt::Key_PageDown);
     QCOMPARE(editorBytes(), kThreeFindings);
     pressOnEditor(Qt::Key_PageDown);
