@@ -3,13 +3,18 @@
 //   gui_bench use FILE      also: scroll the tree a page, type a character, Collapse, Expand,
 //                           then filter the tree: the words at once, other words, Escape
 //   gui_bench parse FILE    Parse XML clicks on a small record: the median of many
+//   gui_bench records DIR   the records list of a folder until every record's state shows
+//   gui_bench next DIR      then Next record, each step until idle: the median of many
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -52,6 +57,10 @@ void print(const char* name, double value) { std::printf("%s %.3f\n", name, valu
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   tarq::gui::setUpApplication();
+  // The window starts from its defaults, and keeps nothing of a run in the user's settings.
+  const QTemporaryDir settings;
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   if (argc < 3) {
     std::fprintf(stderr, "usage: gui_bench open|use|parse FILE\n");
     return 2;
@@ -76,6 +85,25 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 200; ++i) runs.push_back(millis([&] { parse->click(); }));
     std::sort(runs.begin(), runs.end());
     print("parse_click_ms_median", runs[runs.size() / 2]);
+    return 0;
+  }
+
+  if (mode == "records" || mode == "next") {
+    auto* count = form.findChild<QLabel*>("recordsCount");
+    auto* next = form.findChild<QAction*>("menuNextRecord");
+    if (!count || !next) return 1;
+    const auto allShown = [&] { return !count->text().isEmpty() && !count->text().contains("still to check"); };
+    print("records_states_ms", millis([&] {
+            form.openRecords({file});
+            if (!QTest::qWaitFor(allShown, 600000)) std::exit(1);
+          }));
+    std::fprintf(stderr, "%s\n", qPrintable(count->text()));
+    if (mode != "next") return 0;
+    std::vector<double> steps;
+    for (int i = 0; i < 300; ++i) steps.push_back(millis([&] { next->trigger(); }));
+    std::sort(steps.begin(), steps.end());
+    print("next_record_ms_median", steps[steps.size() / 2]);
+    print("next_record_ms_p90", steps[steps.size() * 9 / 10]);
     return 0;
   }
 

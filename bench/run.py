@@ -3,6 +3,7 @@
 with the medians behind it as a Markdown table.
 
     python3 bench/run.py [--build DIR] [--repeat N] [--fields N] [--records N] [--dump-only]
+                         [--records-list-only]
 
 Wall time is measured around each process; peak memory is the kernel's account of it
 (GNU time), so every measurement is a process of its own. The spread column gives the lowest
@@ -175,6 +176,7 @@ def main():
     parser.add_argument("--dump-only", action="store_true", help="only the batch command's rows")
     parser.add_argument("--pairs", type=int, default=1000, help="pairs of records compared by one call")
     parser.add_argument("--compare-only", action="store_true", help="only the rows of --compare")
+    parser.add_argument("--records-list-only", action="store_true", help="only the records list's rows")
     args = parser.parse_args()
 
     dump = os.path.join(args.build, "src", "cli", "tarq-label-dump")
@@ -185,6 +187,11 @@ def main():
         table = Table()
         compare_rows(dump, args, table)
         print(f"{args.repeat} runs each; {args.pairs} pairs of records of 50 fields\n")
+        table.print()
+        return
+    if args.records_list_only:
+        table = Table()
+        records_list(args, dump, gui, table)
         table.print()
         return
     big, small = record(args.fields), record(args.fields // 10)
@@ -251,6 +258,8 @@ def main():
     if args.dump_only:
         report(args, big, structured, table)
         return
+
+    records_list(args, dump, gui, table)
 
     # 2. and 3. The window, headless: File, Open until idle, then using the tree.
     open_ms, open_mem, open_small, use = [], [], [], {}
@@ -343,6 +352,27 @@ def main():
             xvfb.terminate()  # a killed Xvfb leaves its lock file behind
             xvfb.wait()
     report(args, big, structured, table)
+
+
+def records_list(args, dump, gui, table):
+    """The window's records list of a folder of many records: every state shown, beside one
+    call of the batch command's --check over the same files; then a step to the next record."""
+    files = many_records(args.records)
+    folder = os.path.dirname(files[0])
+    offscreen = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    ours, theirs, steps = [], [], []
+    for i in range(args.repeat):
+        pair = [(theirs, "check"), (ours, "window")]
+        for into, step in (pair if i % 2 == 0 else reversed(pair)):
+            if step == "check":
+                into.append(run([dump, "--check"] + files)[0])
+            else:
+                _, _, out = run([gui, "next", folder], env=offscreen, stdout=subprocess.PIPE)
+                into.append(timings(out)["records_states_ms"] / 1000)
+                steps.append(timings(out)["next_record_ms_median"])
+    table.add(f"window: records list of {args.records} records of 50 fields, every state shown, "
+              f"vs dump --check of them in one call", ours, theirs, "s", 1.5, paired(ours, theirs))
+    table.add_absolute("window: Next record (open, parse, tree, states), 50 fields, median of 300", steps, "ms", 30)
 
 
 def report(args, big, structured, table):

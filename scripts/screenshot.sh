@@ -28,7 +28,7 @@ trap cleanup EXIT
 
 start_display "$work"
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work  # the window's defaults, not the user's settings
 
 build/src/app/tarq-label-parser 2>"$work/window.log" &
 window=$!

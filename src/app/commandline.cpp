@@ -12,10 +12,12 @@ namespace {
 
 // Kept in step with man/tarq-label-parser.1.in (a test compares their options).
 constexpr const char* kUsage =
-    "Usage: tarq-label-parser [OPTION] [--] [FILE]\n"
+    "Usage: tarq-label-parser [OPTION] [--] [FILE | FOLDER]...\n"
     "Opens the TARQ Label Parser window, and FILE in it as File > Open would: its text in the\n"
-    "editor, parsed. A record can also be opened with File > Open, by dropping it on the window\n"
-    "or by pasting it into the editor.\n"
+    "editor, parsed. A FOLDER, or several FILEs, give the Records list beside the window (a\n"
+    "folder's *.xml files below it), each record's state found, and open its first record.\n"
+    "A record can also be opened with File > Open, by dropping it on the window or by pasting\n"
+    "it into the editor.\n"
     "\n"
     "  -h, --help  show this text and exit\n"
     "  --version   show the version and exit\n"
@@ -54,12 +56,11 @@ int wordsBeforeFileNames(int argc, char* argv[]) {
 WindowArguments readWindowArguments(const QStringList& options, const QStringList& fileNames) {
   QStringList files;
   for (const QString& word : options) {
-    if (word.size() > 1 && word.startsWith(u'-')) return {QString(), "unknown option \"" + word + "\""};
+    if (word.size() > 1 && word.startsWith(u'-')) return {{}, "unknown option \"" + word + "\""};
     files << word;
   }
   files << fileNames;
-  if (files.size() > 1) return {QString(), "one FILE at most"};
-  return {files.value(0), QString()};
+  return {files, QString()};
 }
 
 int reportUsageError(const QString& error) {

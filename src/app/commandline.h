@@ -14,11 +14,11 @@ int answerInformationOption(int argc, char* argv[]);
 // take its own options from, so that no file named after "--" is taken for one of them.
 int wordsBeforeFileNames(int argc, char* argv[]);
 
-// The window's command line once Qt has taken its own options: at most one FILE, any word
+// The window's command line once Qt has taken its own options: files and folders, any word
 // after "--" being a file name; "-" alone is a file name too.
 struct WindowArguments {
-  QString file;   // empty when none is given
-  QString error;  // a usage error, empty when there is none
+  QStringList files;  // in the order given; empty when none is given
+  QString error;      // a usage error, empty when there is none
 };
 // `options` are the words before "--" that Qt left, `fileNames` the words after it.
 WindowArguments readWindowArguments(const QStringList& options, const QStringList& fileNames);

@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
   tarq::gui::setUpIdentity();
   tarq::app::quitOnTerminationSignals();
   TForm1 Form1;
-  if (!arguments.file.isEmpty()) Form1.openFileWhenShown(arguments.file);
+  if (!arguments.files.isEmpty()) Form1.openWhenShown(arguments.files);
   Form1.show();
   return application.exec();
 }

@@ -72,6 +72,23 @@ QString FileDialogs::chooseFileToSave(QWidget* parent, const QString& offered) {
   }
 }
 
+QString FileDialogs::chooseFolder(QWidget* parent) {
+  QFileDialog dialog(parent);
+  dialog.setObjectName("OpenFolderDialog");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setDirectory(startFolder());
+  dialog.setSizeGripEnabled(true);
+  const ArrowWhileAsking arrow;
+  const QString folder = hook() ? hook()(dialog)
+                         : dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()
+                             ? QString()
+                             : dialog.selectedFiles().first();
+  if (!folder.isEmpty()) folder_ = QFileInfo(folder).absoluteFilePath();
+  return folder;
+}
+
 QString FileDialogs::startFolder() const {
   // Qt's own dialog keeps the folder it was last in, between runs too: it is always told.
   return folder_.isEmpty() ? QDir::currentPath() : folder_;

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace tarq::gui {
 
-// The window's open and save dialogs. Within one run both start in the folder last used (at
-// first the current folder); nothing is kept between runs.
+// The window's open and save dialogs. Both start in the folder last used (at first the
+// current folder, or the one the window kept from its last run).
 class FileDialogs {
  public:
   // The open dialog: filter "XML" (*.xml) alone; the name typed need not exist yet.
@@ -25,6 +25,13 @@ class FileDialogs {
 
   // A file opened or saved: its folder is the one the dialogs start in next.
   void noteUsed(const QString& path);
+
+  // A folder of records, starting where the other dialogs do. Empty when the user cancels.
+  QString chooseFolder(QWidget* parent);
+
+  // The folder the dialogs start in next; empty for the current folder.
+  QString folder() const { return folder_; }
+  void setFolder(const QString& folder) { folder_ = folder; }
 
  private:
   QString startFolder() const;

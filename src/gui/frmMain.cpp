@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -38,10 +39,13 @@
 #include "gui/labeltreemodel.h"
 #include "gui/labeltreeview.h"
 #include "gui/messageboxes.h"
+#include "gui/notices.h"
 #include "gui/rawtexteditor.h"
 #include "gui/recordloader.h"
+#include "gui/recordspane.h"
 #include "gui/treefilter.h"
 #include "gui/unsavedwork.h"
+#include "gui/windowsettings.h"
 #include "tarq/version.h"
 
 using tarq::gui::showErrorBox;
@@ -122,6 +126,7 @@ TForm1::TForm1(QWidget* parent, std::size_t parserContextBound)
   buildMenu();
   buildFindMenu();
   buildCompareMenu();
+  buildRecordsMenu();
   buildPanel();
   buildPanes();
   buildTreeMenu();
@@ -130,6 +135,7 @@ TForm1::TForm1(QWidget* parent, std::size_t parserContextBound)
   connectCommands();
   move(197, 0);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  restoreKeptState();
   Memo1->setFocus();
   runCommand([this] { FormCreate(); });
 }
@@ -164,6 +170,70 @@ void TForm1::buildFindMenu() {
   menuPreviousFinding = item("menuPreviousFinding", "&Previous finding", QKeySequence(Qt::SHIFT | Qt::Key_F8));
   menuFind->addSeparator();
   menuGoToLine = item("menuGoToLine", "&Go to line...", QKeySequence(Qt::CTRL | Qt::Key_G));
+  // Parse XML's key is the window's: the button keeps its caption, no menu item has one.
+  parseKey = new QAction(this);
+  parseKey->setObjectName("parseKey");
+  parseKey->setShortcut(QKeySequence(Qt::Key_F5));
+  addAction(parseKey);
+}
+
+void TForm1::buildRecordsMenu() {
+  recordsPane_ = new tarq::gui::RecordsPane(this);
+  addDockWidget(Qt::LeftDockWidgetArea, recordsPane_);
+  connect(recordsPane_, &tarq::gui::RecordsPane::recordChosen, this, [this](const QString& path) {
+    openGivenFile(path);
+    recordsPane_->showCurrentRecord();  // the record on screen, whether or not the chosen one opened
+  });
+  menuRecords = menuBar()->addMenu("&Records");
+  menuRecords->setObjectName("menuRecords");
+  auto item = [this](const char* name, const char* text, const QKeySequence& key, auto handler) {
+    QAction* a = menuRecords->addAction(text);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    connect(a, &QAction::triggered, this, handler);  // each opens a record through openGivenFile
+    return a;
+  };
+  menuOpenFolder = item("menuOpenFolder", "Open &folder...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                        [this] { menuOpenFolderClick(); });
+  menuNextRecord = item("menuNextRecord", "&Next record", QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+                        [this] { openNextRecord(true); });
+  menuPreviousRecord = item("menuPreviousRecord", "&Previous record", QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                            [this] { openNextRecord(false); });
+  menuRecords->addSeparator();
+  menuRecentRecords = menuRecords->addMenu("Recent &records");
+  menuRecentRecords->setObjectName("menuRecentRecords");
+}
+
+void TForm1::restoreKeptState() {
+  const tarq::gui::KeptState kept = tarq::gui::loadKeptState();
+  if (!kept.windowGeometry.isEmpty()) restoreGeometry(kept.windowGeometry);
+  if (!kept.splitterState.isEmpty()) Splitter1->restoreState(kept.splitterState);
+  recordsPane_->setKeptWidth(kept.recordsPaneWidth);
+  fileDialogs_.setFolder(kept.dialogFolder);
+  recentRecords_ = kept.recentRecords;
+  showRecentRecords();
+}
+
+void TForm1::keepState() {
+  tarq::gui::saveKeptState(
+      {saveGeometry(), Splitter1->saveState(), recordsPane_->keptWidth(), fileDialogs_.folder(), recentRecords_});
+}
+
+void TForm1::noteRecentRecord(const QString& path) {
+  recentRecords_ = tarq::gui::withRecentRecord(recentRecords_, path);
+  showRecentRecords();
+}
+
+void TForm1::showRecentRecords() {
+  menuRecentRecords->clear();
+  for (int i = 0; i < recentRecords_.size(); ++i) {
+    const QString& path = recentRecords_[i];
+    QAction* a = menuRecentRecords->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(QFileInfo(path).fileName()));
+    a->setToolTip(QDir::toNativeSeparators(path));
+    a->setStatusTip(a->toolTip());
+    connect(a, &QAction::triggered, this, [this, path] { openGivenFile(path); });
+  }
+  menuRecentRecords->setEnabled(!recentRecords_.isEmpty());
 }
 
 void TForm1::buildCompareMenu() {
@@ -231,6 +301,7 @@ void TForm1::buildPanes() {
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
   TreeView->setPalette(palette);
   treeFilter_ = new tarq::gui::TreeFilter(*view, *treeModel_, this);
+  showParsedText();
 
   Splitter1 = new MemoSplitter(Qt::Horizontal);
   Splitter1->setObjectName("Splitter1");
@@ -253,6 +324,25 @@ void TForm1::buildPanes() {
   setCentralWidget(central);
   const int rowHeight = TreeView->fontMetrics().height();  // in the window's font: a warning mark fits its row
   TreeView->setIconSize(QSize(rowHeight, rowHeight));
+}
+
+void TForm1::showParsedText() {
+  // The field F8, a filter or a records row selects stays marked in the editor, whose
+  // cursor goes to it, while the tree, without the focus, hides its selection.
+  Memo1->setCaretLineVisible(true);
+  Memo1->setCaretLineBackgroundColor(QColor(0xE8, 0xF0, 0xFF));
+  // What the tree does not keep of a field is read from the editor's text while it is still
+  // the one parsed: any change (not one of the parse's own marks) makes it another.
+  connect(Memo1, &QsciScintilla::textChanged, this, [this] { parsedTextChanged_ = true; });
+  treeModel_->setSourceLookup([this](tarq::TextPosition at) -> std::optional<tarq::gui::LabelTreeModel::Source> {
+    if (parsedTextChanged_ || at.line == 0) return std::nullopt;
+    const long line = Memo1->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, long(at.line - 1));
+    if (line < 0) return std::nullopt;
+    const long byte = Memo1->SendScintilla(QsciScintilla::SCI_POSITIONRELATIVE, line, long(at.column - 1));
+    const std::string_view text = Memo1->recordText().utf8;
+    if (byte < 0 || std::size_t(byte) >= text.size()) return std::nullopt;
+    return tarq::gui::LabelTreeModel::Source{text, std::size_t(byte)};
+  });
 }
 
 void TForm1::buildTreeMenu() {
@@ -318,6 +408,7 @@ void TForm1::connectCommands() {
   on(menuPreviousFinding, &QAction::triggered, &TForm1::menuPreviousFindingClick);
   on(menuGoToLine, &QAction::triggered, &TForm1::menuGoToLineClick);
   on(menuCompareWith, &QAction::triggered, &TForm1::menuCompareWithClick);
+  on(parseKey, &QAction::triggered, &TForm1::buttonParseClick);
   connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::showFieldInEditor);
   // A click on the row already selected shows its field again: the cursor may have moved since.
   connect(TreeView, &QTreeView::clicked, this, &TForm1::showFieldInEditor);
@@ -369,6 +460,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   bool mayClose = !LabelDocument;
   runWindowCommand([&] { mayClose = mayDiscardText(); });
   if (!mayClose) return event->ignore();
+  if (LabelDocument) keepState();
   FormClose();
   event->accept();
 }
@@ -385,9 +477,21 @@ void TForm1::finishStartUp() {
   Memo1->startColouring();
   tarq::gui::completeWindowIcon();
   if (!fileToOpen_.isEmpty()) openGivenFile(std::exchange(fileToOpen_, QString()));
+  if (!recordsToOpen_.isEmpty()) openRecords(std::exchange(recordsToOpen_, QStringList()));
 }
 
 void TForm1::openFileWhenShown(const QString& path) { fileToOpen_ = path; }
+
+void TForm1::openWhenShown(const QStringList& paths) {
+  if (paths.size() == 1) return openFileWhenShown(paths.front());  // a folder alone is listed when opened
+  recordsToOpen_ = paths;
+}
+
+void TForm1::openRecords(const QStringList& filesAndFolders) {
+  recordsPane_->showRecords(filesAndFolders);
+  const QString first = recordsPane_->firstRecord();
+  if (!first.isEmpty()) openGivenFile(first);
+}
 
 void TForm1::buttonParseClick() { showRecord(tarq::decodeRecord(*LabelDocument, Memo1->recordText())); }
 
@@ -422,6 +526,7 @@ void TForm1::showParseFailure(const tarq::Failure& failure) {
 void TForm1::BuildTree(QTreeView* tree, tarq::LabelTree labels) {
   auto* model = static_cast<tarq::gui::LabelTreeModel*>(tree->model());
   model->setTree(std::move(labels));
+  parsedTextChanged_ = false;
   treeFilter_->reapply();
   StatusCount->setText(QString::number(qulonglong(model->tree().count())) + " elements");
   Memo1->markFindings(model->tree());
@@ -454,6 +559,7 @@ void TForm1::MenuOpenClick() {
 }
 
 void TForm1::openGivenFile(const QString& path) {
+  if (QFileInfo(path).isDir()) return openRecords({path});
   runWindowCommand([&] {
     if (mayDiscardText()) loadFile(path);
   });
@@ -467,6 +573,8 @@ void TForm1::loadFile(const QString& path) {
   // The file is the record from here on, even one that cannot be read: Save as offers it.
   setRecordFile(path);
   fileDialogs_.noteUsed(path);
+  recordsPane_->setCurrentRecord(path);
+  noteRecentRecord(path);
   Memo1->clearText();
   treeModel_->clear();
   tarq::rawtext::EditorText text = tarq::files::loadEditorText(path);
@@ -491,6 +599,7 @@ bool TForm1::saveText() {
   tarq::files::writeFileBytes(path, raw.bytes());
   tarq::gui::markTextSaved(*Memo1);
   setRecordFile(path);
+  recordsPane_->recordSaved(path);
   return true;
 }
 
@@ -509,7 +618,7 @@ void TForm1::copyRow() {
 
 void TForm1::copyValue() {
   const QModelIndex value = treeModel_->valueIndex(TreeView->currentIndex());
-  if (value.isValid()) QGuiApplication::clipboard()->setText(value.data().toString());
+  if (value.isValid()) QGuiApplication::clipboard()->setText(treeModel_->valueToCopy(value));
 }
 
 void TForm1::copyTable() { QGuiApplication::clipboard()->setText(treeModel_->tableText()); }
@@ -522,7 +631,7 @@ void TForm1::menuPreviousFindingClick() { selectFinding(false); }
 
 void TForm1::selectFinding(bool forward) {
   const QModelIndex row = treeModel_->findingRow(TreeView->currentIndex(), forward);
-  if (!row.isValid()) return;
+  if (!row.isValid()) return tarq::gui::sayWhereLooking(this, "No findings");
   if (row == TreeView->currentIndex()) showFieldInEditor(row);  // the only one: the cursor goes back to it
   TreeView->setCurrentIndex(row);
   TreeView->scrollTo(row);
@@ -540,6 +649,18 @@ void TForm1::menuGoToLineClick() {
 void TForm1::menuCompareWithClick() {
   if (!compareWindow_) compareWindow_ = new tarq::gui::CompareWindow(*Memo1, fileDialogs_, this);
   compareWindow_->compareWithChosenFile();
+}
+
+void TForm1::menuOpenFolderClick() {
+  // An edited text is asked about when the list's first record opens.
+  const QString folder = fileDialogs_.chooseFolder(this);
+  if (!folder.isEmpty()) openRecords({folder});
+}
+
+void TForm1::openNextRecord(bool forward) {
+  const QString path = recordsPane_->nextRecord(forward);
+  if (path.isEmpty()) return tarq::gui::sayWhereLooking(this, forward ? "No next record" : "No previous record");
+  openGivenFile(path);
 }
 
 void TForm1::showFieldInEditor(const QModelIndex& index) { Memo1->showPosition(treeModel_->positionOf(index)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <cstddef>
 #include <memory>
@@ -24,6 +25,7 @@ namespace tarq::gui {
 class CompareWindow;
 class LabelTreeModel;
 class RawTextEditor;
+class RecordsPane;
 class TreeFilter;
 
 // Sets the application title, "TARQ Label Parser" (the task bar name and every message
@@ -51,6 +53,11 @@ class TForm1 : public QMainWindow {
   // A file named on the command line: opened as File, Open would (an error box if it cannot
   // be), once the window is on the screen.
   void openFileWhenShown(const QString& path);
+  // The files and folders named on the command line: one file opens as above; a folder or
+  // several give the records list, its first record opened.
+  void openWhenShown(const QStringList& paths);
+  // Shows the records list of these files and folders and opens its first record.
+  void openRecords(const QStringList& filesAndFolders);
   // The window's document, for a look from outside: empty until a parse succeeds, gone once
   // the window has closed.
   std::weak_ptr<const tarq::XmlDocument> document() const { return LabelDocument; }
@@ -68,8 +75,15 @@ class TForm1 : public QMainWindow {
   void buildStatusBar();
   void buildMenu();
   void buildTreeMenu();
+  void showParsedText();
   void buildFindMenu();
   void buildCompareMenu();
+  void buildRecordsMenu();
+  // What the window keeps between runs: taken back when it is made, kept when it closes.
+  void restoreKeptState();
+  void keepState();
+  void noteRecentRecord(const QString& path);
+  void showRecentRecords();
   void setFocusOrder();
   void connectCommands();
 
@@ -120,6 +134,9 @@ class TForm1 : public QMainWindow {
   void menuGoToLineClick();
   // Compares a file, as OLD, with the record on screen, in a window of its own.
   void menuCompareWithClick();
+  void menuOpenFolderClick();
+  // Opens the next (or previous) record of the records list, or says there is none.
+  void openNextRecord(bool forward);
   // Selects the next field shown with findings (the previous one if not `forward`), going
   // round at the end; the editor's cursor goes to it.
   void selectFinding(bool forward);
@@ -161,6 +178,12 @@ class TForm1 : public QMainWindow {
   QAction* menuGoToLine = nullptr;
   QMenu* menuCompare = nullptr;
   QAction* menuCompareWith = nullptr;
+  QAction* parseKey = nullptr;  // F5
+  QMenu* menuRecords = nullptr;
+  QAction* menuOpenFolder = nullptr;
+  QAction* menuNextRecord = nullptr;
+  QAction* menuPreviousRecord = nullptr;
+  QMenu* menuRecentRecords = nullptr;
   // The tree's context menu; Copy is also Ctrl+C while the tree has the focus.
   QAction* copyAction = nullptr;
   QAction* copyValueAction = nullptr;
@@ -174,5 +197,9 @@ class TForm1 : public QMainWindow {
   std::optional<tarq::Failure> failureToShow_;
   tarq::gui::TreeFilter* treeFilter_ = nullptr;
   tarq::gui::CompareWindow* compareWindow_ = nullptr;  // made when first asked for
+  tarq::gui::RecordsPane* recordsPane_ = nullptr;
+  QStringList recordsToOpen_;  // named on the command line, listed once the window shows
+  QStringList recentRecords_;  // the latest first
   bool startUpFinished_ = false;
+  bool parsedTextChanged_ = true;  // the editor's text is no longer the one the tree shows
 };

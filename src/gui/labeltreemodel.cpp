@@ -9,6 +9,7 @@
 
 #include "core/checks.h"
 #include "rawtext/spreadsheet.h"
+#include "gui/fieldmarkup.h"
 
 namespace tarq::gui {
 namespace {
@@ -156,8 +157,42 @@ QString LabelTreeModel::caption(quintptr id) const {
   return {};
 }
 
+std::string_view LabelTreeModel::markupOf(std::size_t field) const {
+  if (tree_.valueKind(field) != ValueKind::Markup || !source_) return {};
+  const std::optional<Source> source = source_(tree_.position(field));
+  return source ? elementContent(source->text, source->at) : std::string_view();
+}
+
+QString LabelTreeModel::attributesAt(std::optional<Source> source) const {
+  if (!source) return {};
+  QString out;
+  for (const auto& [name, value] : startTagAttributes(source->text, source->at)) {
+    if (!out.isEmpty()) out += u'\n';
+    out += fromUtf8(name) + "=\"" + fromUtf8(value) + u'"';
+  }
+  return out;
+}
+
+QVariant LabelTreeModel::rootToolTip() const {
+  const std::size_t findings = tree_.findings().size();
+  QString text = findings == 0   ? QStringLiteral("No findings")
+                 : findings == 1 ? QStringLiteral("1 finding")
+                                 : QString("%1 findings").arg(findings);
+  if (source_) {
+    if (const std::optional<Source> whole = source_({1, 1})) {  // the whole text, from its start
+      const std::size_t at = documentElementStart(whole->text);
+      if (at != std::string_view::npos) {
+        const QString attributes = attributesAt(Source{whole->text, at});
+        if (!attributes.isEmpty()) text += "\n" + attributes;
+      }
+    }
+  }
+  return Qt::convertFromPlainText(text);
+}
+
 QVariant LabelTreeModel::valueToolTip(quintptr id) const {
-  const std::string_view value = tree_.valueCaption(fieldOf(id));
+  const std::string_view markup = markupOf(fieldOf(id));
+  const std::string_view value = markup.empty() ? tree_.valueCaption(fieldOf(id)) : markup;
   // Decoded no further than the tip shows: a value may be megabytes long.
   const std::size_t bytes = std::min<std::size_t>(value.size(), 4 * kToolTipLength);
   QString text = fromUtf8(value.substr(0, bytes));
@@ -176,6 +211,15 @@ QVariant LabelTreeModel::findingsData(quintptr id, int role) const {
   if (levelOf(id) != Level::Field) return {};
   const std::size_t field = fieldOf(id);
   const auto [first, last] = tree_.findingsOf(field);
+  if (role == Qt::ToolTipRole && source_) {
+    // Its attributes first, then its findings.
+    QString text = attributesAt(source_(tree_.position(field)));
+    if (first != last) {
+      if (!text.isEmpty()) text += u'\n';
+      text += QString::fromStdString(fieldFindingsText(tree_, field, "\n"));
+    }
+    return text.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(text));
+  }
   if (first == last) return {};
   if (role == Qt::DecorationRole) {
     if (warningIcon_.isNull()) warningIcon_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -198,6 +242,7 @@ QVariant LabelTreeModel::data(const QModelIndex& index, int role) const {
       return caption(id);
     case Qt::ToolTipRole:
       if (levelOf(id) == Level::Value) return valueToolTip(id);
+      if (levelOf(id) == Level::Root) return rootToolTip();
       return findingsData(id, role);
     case Qt::DecorationRole:
     case Qt::AccessibleDescriptionRole:
@@ -275,9 +320,17 @@ QModelIndex LabelTreeModel::findingRow(const QModelIndex& from, bool forward) co
   return {};
 }
 
+QString LabelTreeModel::valueToCopy(const QModelIndex& index) const {
+  const QModelIndex value = valueIndex(index);
+  if (!value.isValid()) return {};
+  const std::string_view markup = markupOf(fieldOf(value.internalId()));
+  return markup.empty() ? value.data().toString() : fromUtf8(markup);
+}
+
 QString LabelTreeModel::tableText() const {
-  QString out;
-  for (std::size_t i = 0; i < tree_.fieldCount(); ++i) {
+  QString out = QStringLiteral("Code\tDescription\tValue\tFindings\n");
+  for (std::size_t row = 0; row < shownFieldCount(); ++row) {
+    const std::size_t i = fieldAtRow(row);
     appendCell(out, tree_.fieldName(i));
     out += u'\t';
     appendCell(out, tree_.fieldDescription(i));

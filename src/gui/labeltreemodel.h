@@ -5,7 +5,9 @@
 #include <QIcon>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/labeltree.h"
@@ -24,6 +26,16 @@ class LabelTreeModel : public QAbstractItemModel {
 
  public:
   using QAbstractItemModel::QAbstractItemModel;
+
+  // The record's text as parsed, and the byte in it where a position is: what the tree does
+  // not keep (a field's markup, attributes) is read from there. None once the text is no
+  // longer the one parsed.
+  struct Source {
+    std::string_view text;
+    std::size_t at;
+  };
+  using SourceLookup = std::function<std::optional<Source>(TextPosition)>;
+  void setSourceLookup(SourceLookup lookup) { source_ = std::move(lookup); }
 
   void setTree(LabelTree tree);
   void clear() { setTree(LabelTree()); }
@@ -53,10 +65,14 @@ class LabelTreeModel : public QAbstractItemModel {
   // findings, going round past the last; from the root or no row, the first (or last). Invalid
   // when no field shown has any.
   QModelIndex findingRow(const QModelIndex& from, bool forward) const;
-  // The record as a table, one line a field ending in "\n": code, description, value and the
-  // findings' texts joined by "; ", separated by tabs. A tab or line break inside a cell
-  // becomes a space, so the columns stay when it is pasted into a spreadsheet.
+  // The fields shown as a table under a header row, one line a field ending in "\n": code,
+  // description, value and the findings' texts joined by "; ", separated by tabs. A tab or
+  // line break inside a cell becomes a space, so the columns stay when it is pasted into a
+  // spreadsheet.
   QString tableText() const;
+  // What Copy value gives for a field or value row: the value, or for a field that holds
+  // markup that markup as text; empty for the root.
+  QString valueToCopy(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -75,6 +91,11 @@ class LabelTreeModel : public QAbstractItemModel {
   QString caption(quintptr id) const;
   QVariant findingsData(quintptr id, int role) const;
   QVariant valueToolTip(quintptr id) const;
+  QVariant rootToolTip() const;
+  // The markup an ERROR field holds, from the text; empty when the text is not at hand.
+  std::string_view markupOf(std::size_t field) const;
+  // "name="value"" a line, of the start tag at a position; empty when the text is not at hand.
+  QString attributesAt(std::optional<Source> source) const;
   std::size_t fieldAtRow(std::size_t row) const { return filtered_ ? shown_[row] : row; }
   int rowOfField(std::size_t field) const;
   QModelIndex fieldRow(std::size_t row) const;
@@ -84,7 +105,8 @@ class LabelTreeModel : public QAbstractItemModel {
   QHash<quintptr, QString> edited_;
   std::vector<std::uint32_t> shown_;  // while filtered
   bool filtered_ = false;
-  mutable QIcon warningIcon_;  // loaded when the first field with findings is shown
+  mutable QIcon warningIcon_;
+  SourceLookup source_;  // loaded when the first field with findings is shown
 };
 
 }  // namespace tarq::gui

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "core/messages.h"
+#include "gui/altletters.h"
 #include "gui/busycursor.h"
 
 namespace tarq::gui {
@@ -60,6 +61,7 @@ QMessageBox::StandardButton askQuestion(QWidget* parent, const QString& text, QM
   QMessageBox box(QMessageBox::Warning, QString(), text, buttons, parent);
   box.setDefaultButton(defaultButton);
   box.setEscapeButton(escapeButton);
+  giveAltLetters(box);
   present(box);
   QAbstractButton* pressed = box.clickedButton();
   return pressed != nullptr ? box.standardButton(pressed) : escapeButton;

@@ -1,4 +1,4 @@
-// The window program's command line: at most one FILE, and a word after "--" is a file name,
+// The window program's command line: files and folders, and a word after "--" is a file name,
 // never an option of the program's or of Qt's.
 
 #include <QTest>
@@ -50,38 +50,32 @@ class TestCommandLine : public QObject {
     QCOMPARE(tarq::app::wordsBeforeFileNames(args.argc(), args.argv()), forQt);
   }
 
-  void theWordsLeftNameAtMostOneFile_data() {
+  void theWordsLeftAreTheFilesInTheirOrder_data() {
     QTest::addColumn<QStringList>("options");    // before "--", once Qt took its own
     QTest::addColumn<QStringList>("fileNames");  // after "--"
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("error");
-    QTest::newRow("none") << QStringList() << QStringList() << ""
-                          << "";
-    QTest::newRow("a file") << QStringList{"a.xml"} << QStringList() << "a.xml"
-                            << "";
-    QTest::newRow("\"-\" alone is a file") << QStringList{"-"} << QStringList() << "-"
-                                           << "";
-    QTest::newRow("after \"--\"") << QStringList() << QStringList{"-x.xml"} << "-x.xml"
-                                  << "";
-    QTest::newRow("--help after \"--\"") << QStringList() << QStringList{"--help"} << "--help"
-                                         << "";
-    QTest::newRow("unknown option") << QStringList{"-x"} << QStringList() << ""
-                                    << "unknown option \"-x\"";
-    QTest::newRow("unknown long option") << QStringList{"a.xml", "--open"} << QStringList() << ""
-                                         << "unknown option \"--open\"";
-    QTest::newRow("two files") << QStringList{"a.xml", "b.xml"} << QStringList() << ""
-                               << "one FILE at most";
-    QTest::newRow("one each side of \"--\"") << QStringList{"a.xml"} << QStringList{"b.xml"} << ""
-                                             << "one FILE at most";
+    QTest::newRow("none") << QStringList() << QStringList() << QStringList() << "";
+    QTest::newRow("a file") << QStringList{"a.xml"} << QStringList() << QStringList{"a.xml"} << "";
+    QTest::newRow("\"-\" alone is a file") << QStringList{"-"} << QStringList() << QStringList{"-"} << "";
+    QTest::newRow("after \"--\"") << QStringList() << QStringList{"-x.xml"} << QStringList{"-x.xml"} << "";
+    QTest::newRow("--help after \"--\"") << QStringList() << QStringList{"--help"} << QStringList{"--help"} << "";
+    QTest::newRow("unknown option") << QStringList{"-x"} << QStringList() << QStringList() << "unknown option \"-x\"";
+    QTest::newRow("unknown long option after a file")
+        << QStringList{"a.xml", "--open"} << QStringList() << QStringList() << "unknown option \"--open\"";
+    QTest::newRow("two files, as given") << QStringList{"b.xml", "a.xml"} << QStringList()
+                                         << QStringList{"b.xml", "a.xml"} << "";
+    QTest::newRow("a folder and a file") << QStringList{"records"} << QStringList{"c.xml"}
+                                         << QStringList{"records", "c.xml"} << "";
   }
 
-  void theWordsLeftNameAtMostOneFile() {
+  void theWordsLeftAreTheFilesInTheirOrder() {
     QFETCH(QStringList, options);
     QFETCH(QStringList, fileNames);
-    QFETCH(QString, file);
+    QFETCH(QStringList, files);
     QFETCH(QString, error);
     const tarq::app::WindowArguments arguments = tarq::app::readWindowArguments(options, fileNames);
-    QCOMPARE(arguments.file, file);
+    QCOMPARE(arguments.files, files);
     QCOMPARE(arguments.error, error);
   }
 

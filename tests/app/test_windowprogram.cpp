@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -24,13 +25,15 @@ bool catches(qint64 pid, int signal) {
 class TestWindowProgram : public QObject {
   Q_OBJECT
 
+  QTemporaryDir settings_;
+
  private slots:
   void aCommandLineItCannotTakeIsAUsageError_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("problem");
     QTest::newRow("unknown option") << QStringList{"-x"} << "unknown option \"-x\"";
-    QTest::newRow("two files") << QStringList{"a.xml", "b.xml"} << "one FILE at most";
-    QTest::newRow("--help after \"--\" is a second file") << QStringList{"a.xml", "--", "--help"} << "one FILE at most";
+    QTest::newRow("unknown option after two files")
+        << QStringList{"a.xml", "b.xml", "--open"} << "unknown option \"--open\"";
   }
 
   void aCommandLineItCannotTakeIsAUsageError() {
@@ -39,6 +42,7 @@ class TestWindowProgram : public QObject {
     QProcess window;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", settings_.path());  // never the user's settings
     window.setProcessEnvironment(environment);
     window.start(QStringLiteral(TARQ_LABEL_PARSER), arguments);
     QVERIFY(window.waitForFinished(30000));
@@ -67,6 +71,7 @@ class TestWindowProgram : public QObject {
     QProcess window;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", settings_.path());  // never the user's settings
     window.setProcessEnvironment(environment);
     window.start(QStringLiteral(TARQ_LABEL_PARSER), {});
     QVERIFY(window.waitForStarted());

@@ -17,6 +17,7 @@
 #include "gui/frmMain.h"
 #include "gui/messageboxes.h"
 #include "gui/rawtexteditor.h"
+#include "testsettings.h"
 
 std::string findingsRecord(const std::string& comment, const std::string& lastField) {
   return "<?xml version=\"1.0\"?>\r\n"
@@ -127,9 +128,13 @@ WindowTest::WindowTest() = default;
 
 WindowTest::~WindowTest() = default;
 
-void WindowTest::initTestCase() { tarq::gui::setUpApplication(); }
+void WindowTest::initTestCase() {
+  tarq::gui::setUpApplication();
+  useTestSettings();
+}
 
 void WindowTest::init() {
+  clearTestSettings();
   answer = std::make_unique<Answerer>();
   dir = std::make_unique<QTemporaryDir>();
   form = showActiveForm();

@@ -73,9 +73,10 @@ class TestDesk : public WindowTest {
     QCOMPARE(box.title, QString("TARQ Label Parser"));
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttons.size(), 3);
-    QVERIFY2(box.buttons.contains("Save") && box.buttons.contains("Discard") && box.buttons.contains("Cancel"),
+    // Each answers to its Alt letter.
+    QVERIFY2(box.buttons.contains("&Save") && box.buttons.contains("&Discard") && box.buttons.contains("&Cancel"),
              qPrintable(box.buttons.join(", ")));
-    QCOMPARE(box.defaultButton, QString("Save"));  // the default keeps the work
+    QCOMPARE(box.defaultButton, QString("&Save"));  // the default keeps the work
   }
 
   void expectGoneOn(Way::Leaves leaves) {

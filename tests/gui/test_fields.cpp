@@ -127,17 +127,17 @@ class TestFields : public WindowTest {
     struct Row {
       QModelIndex index;
       QString findings;              // one a line; empty for none
-      QString valueTip = QString();  // a value row's tool tip: the value
+      QString valueTip = QString();  // the root's tip: its count; a value row's: the value
     };
     const Row rows[] = {
-        {root(), ""},
+        {root(), "", "4 findings"},
         {field(0), ""},  // no finding
         {value(0), "", "F1"},
         {field(1), kC104Finding},  // one
         {value(1), "", "2024"},
         {field(2), kC311Findings},  // two
-        {value(2), "", "ERROR"},
-        {field(3), ""},  // a comment
+        {value(2), "", "<a/>"},     // the markup it holds
+        {field(3), ""},             // a comment
         {field(4), kC103Finding},
     };
     for (const Row& row : rows) {
@@ -435,16 +435,18 @@ class TestFields : public WindowTest {
     QCOMPARE(contextMenu(field(1)), QStringList({"&Copy", "Copy &value", "Copy all as &table"}));
     contextMenu(field(2), "&Copy");
     QCOMPARE(clipboard(), QString("C311 - Must be blank"));
-    contextMenu(field(2), "Copy &value");
-    QCOMPARE(clipboard(), QString("ERROR"));
+    contextMenu(field(2), "Copy &value");  // a field that holds markup: the markup as text
+    QCOMPARE(clipboard(), QString("<a/>"));
     contextMenu(value(1), "Copy &value");
     QCOMPARE(clipboard(), QString("2024"));
     QGuiApplication::clipboard()->clear();
     contextMenu(root(), "Copy &value");  // disabled: nothing happens
     QCOMPARE(clipboard(), QString());
     contextMenu(value(0), "Copy all as &table");
-    // One line a field: code, description, value, findings; a tab or line break in a cell is a space.
-    QCOMPARE(clipboard(), QString("C103\tFacility Code\tF1\t\n"
+    // A header, then one line a field: code, description, value, findings; a tab or line break
+    // in a cell is a space.
+    QCOMPARE(clipboard(), QString("Code\tDescription\tValue\tFindings\n"
+                                  "C103\tFacility Code\tF1\t\n"
                                   "c104\tNot Defined\t2024\t" +
                                   kC104Finding +
                                   "\n"
@@ -464,7 +466,8 @@ class TestFields : public WindowTest {
         "<label><C103>=1+1</C103><C104>-12.5</C104><C105>@SUM(A1)</C105><C106>&#9;=2</C106>"
         "<C107>+x</C107></label>");
     contextMenu(value(0), "Copy all as &table");
-    QCOMPARE(clipboard(), QString("C103\tFacility Code\t'=1+1\t\n"
+    QCOMPARE(clipboard(), QString("Code\tDescription\tValue\tFindings\n"
+                                  "C103\tFacility Code\t'=1+1\t\n"
                                   "C104\tManufactured Timestamp\t-12.5\t\n"
                                   "C105\tStamped Year\t'@SUM(A1)\t\n"
                                   "C106\tStamped Month\t' =2\t\n"

@@ -398,11 +398,7 @@ class TestFind : public WindowTest {
     std::optional<int> typed;
     QStringList shown;
     tarq::gui::setLineDialogHook([&](QInputDialog& dialog) {
-      shown << QString("%1 %2-%3 %4")
-                   .arg(dialog.windowTitle())
-                   .arg(dialog.intMinimum())
-                   .arg(dialog.intMaximum())
-                   .arg(dialog.intValue());
+      shown << QString("%1: %2 %3").arg(dialog.windowTitle(), dialog.labelText()).arg(dialog.intValue());
       return typed;
     });
     treeView()->setFocus();
@@ -410,17 +406,21 @@ class TestFind : public WindowTest {
       std::optional<int> typed;
       int line;  // 0-based, where the cursor then is
     };
-    const Case cases[] = {{5, 4}, {1, 0}, {8, 7}, {99, 7}, {std::nullopt, 7}};
+    // A line past the last is refused with a word: the cursor stays.
+    const Case cases[] = {{5, 4}, {1, 0}, {8, 7}, {2, 1}, {99, 1}, {9, 1}, {std::nullopt, 1}};
     for (const Case& c : cases) {
       typed = c.typed;
+      answer->boxes.clear();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
       QCOMPARE(cursorLine(), c.line);
       QCOMPARE(cursor(), memo()->SendScintilla(Sci::SCI_POSITIONFROMLINE, long(c.line)));
       QCOMPARE(QApplication::focusWidget(), memo());
+      const bool refused = c.typed && *c.typed > 8;
+      QCOMPARE(lastBox(), refused ? QString("There is no line %1: the text has 8 lines.").arg(*c.typed) : QString());
     }
     // The dialog offers the text's lines, starting at the cursor's.
-    QCOMPARE(shown.first(), QString("Go to line 1-8 3"));
-    QCOMPARE(shown.last(), QString("Go to line 1-8 8"));
+    QCOMPARE(shown.first(), QString("Go to line: Line number (1 to 8): 3"));
+    QCOMPARE(shown.last(), QString("Go to line: Line number (1 to 8): 2"));
   }
 
   void aPositionPastTheEndOfItsLineStopsThere() {

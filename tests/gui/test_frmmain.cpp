@@ -114,9 +114,10 @@ class TestForm1 : public WindowTest {
 
   void menuHoldsItsItemsWithoutShortcuts() {
     const QList<QAction*> bar = form->menuBar()->actions();
-    QCOMPARE(bar.size(), 4);  // File, About, then Find and Compare (their own tests tell their items)
+    QCOMPARE(bar.size(), 5);  // File, About, then Find, Compare and Records (their own tests tell their items)
     QCOMPARE(bar[2]->menu(), part<QMenu>("menuFind"));
     QCOMPARE(bar[3]->menu(), part<QMenu>("menuCompare"));
+    QCOMPARE(bar[4]->menu(), part<QMenu>("menuRecords"));
     QCOMPARE(bar[0]->text(), QString("F&ile"));
     QCOMPARE(bar[0]->menu(), part<QMenu>("Op"));
     QCOMPARE(bar[1], action("About1"));
