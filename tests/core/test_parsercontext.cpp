@@ -2,6 +2,8 @@
 // many came before it.
 #include <gtest/gtest.h>
 
+#include <libxml/xmlversion.h>
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -63,7 +65,10 @@ TEST(ParserContext, ALongRunOfNewNamesRefusesNothing) {
   EXPECT_EQ(firstRefused(bounded, 2600, 100), -1);
   XmlDocument unbounded(std::numeric_limits<std::size_t>::max() / 2);
   EXPECT_EQ(firstRefused(unbounded, 2600, 100), -1);
+#if LIBXML_VERSION < 21200
+  // Here the run fills one context's dictionary; later releases' dictionaries hold more.
   EXPECT_EQ(unbounded.parserContext().contextsStarted(), 2u) << "the run fills one context's dictionary";
+#endif
 }
 
 }  // namespace
