@@ -90,9 +90,11 @@ class Parse {
                              int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
                              const xmlChar** attributes) {
     if (nested(ctx)) {
+#if LIBXML_VERSION < 21100
       // An entity's elements open below a context of their own, or below the reference.
       if (of(ctx).limitsKeptByHand_ && static_cast<xmlParserCtxtPtr>(ctx)->nameNr >= kMaxOpenElements)
         return guarded(ctx, [&](Parse& self) { self.refuse(tooDeepReason(), xmlSAX2GetLineNumber(self.ctxt_), ctx); });
+#endif
       return xmlSAX2StartElementNs(ctx, localName, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
                                    attributes);
     }
@@ -372,7 +374,9 @@ ParsedXml Parse::run() {
       xmlFreeDoc(xmlCtxtReadIO(ctxt_, readChunk, nullptr, this, nullptr, nullptr, options));
     } else {
       xmlCtxtUseOptions(ctxt_, options);
+#if LIBXML_VERSION < 21100
       if (limitsKeptByHand_) xmlDictSetLimit(ctxt_->dict, XML_MAX_DICTIONARY_LIMIT);
+#endif
 #if LIBXML_VERSION >= 21100
       // Since 2.11 the guard against entity amplification is a limit of its own, not lifted by
       // XML_PARSE_HUGE. The entities were measured before a parse lifts it.
