@@ -86,6 +86,9 @@ std::size_t escapedLength(std::string_view text, std::size_t i, bool backslash, 
 void writeWithEscapes(BufferedOutput& out, std::string_view text, bool backslash) {
   std::size_t runStart = 0;
   for (std::size_t i = 0; i < text.size();) {
+    // Most bytes need no look: past them in one tight loop.
+    while (i < text.size() && kEscapeClass[static_cast<unsigned char>(text[i])] == 0) ++i;
+    if (i == text.size()) break;
     char32_t cp = 0;
     const std::size_t length = escapedLength(text, i, backslash, cp);
     if (length == 0) {

@@ -80,7 +80,10 @@ std::string readAll(QIODevice& device, qint64 size, qint64 capacity, OnReadError
 // The editor's text may be several times the file's size (each 0x80 byte of windows-1252 is
 // three bytes of UTF-8, each lone LF two): its size is told before it is made.
 rawtext::EditorText toEditorText(std::string bytes, qint64 capacity) {
-  if (rawtext::editorTextSize(bytes) > std::size_t(capacity)) throw FileError(kCapacityMessage);
+  // No encoding's text is more than three times its bytes: only a file past a third of the
+  // capacity needs its text's size told exactly.
+  if (bytes.size() > std::size_t(capacity) / 3 && rawtext::editorTextSize(bytes) > std::size_t(capacity))
+    throw FileError(kCapacityMessage);
   return rawtext::fromFileBytes(std::move(bytes));
 }
 

@@ -22,7 +22,8 @@ bool openSharedForReading(QFile& file, const QString& path, QString& reason) {
   if (fd >= 0) {
     struct stat status {};
     const bool known = ::fstat(fd, &status) == 0;
-    if (known && S_ISREG(status.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+    // O_NONBLOCK changes nothing for a regular file's reads: it stays set.
+    if (known && S_ISREG(status.st_mode) &&
         file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
       return true;
     ::close(fd);

@@ -12,7 +12,9 @@ bool endsName(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' |
 }  // namespace
 
 std::optional<CrowdedTag> firstCrowdedTag(std::string_view text, std::size_t limit) {
-  // Every attribute value is quoted: a text of few quotes has no such tag.
+  // An attribute takes five bytes at least (` a=""`), and every value is quoted: a short text,
+  // or one of few quotes, has no such tag.
+  if (text.size() / 5 <= limit) return std::nullopt;
   const auto quotes =
       static_cast<std::size_t>(std::count(text.begin(), text.end(), '"') + std::count(text.begin(), text.end(), '\''));
   if (quotes <= 2 * limit) return std::nullopt;
