@@ -82,20 +82,21 @@ const std::string kBroken = "<Label><C103>x</C104></Label>";
 // Folders.
 
 TEST_F(BatchRun, AFolderStandsForTheRecordsBelowItInByteOrder) {
-  for (const char* name : {"tree/b.xml", "tree/a.xml", "tree/A.XML", "tree/with space.xml", "tree/caf\xC3\xA9.xml",
-                           "tree/sub/z.xml", "tree/sub/deeper/y.xml", "tree/folder.xml/inner.xml"})
+  for (const char* name : {"tree/b.xml", "tree/a.xml", "tree/with space.xml", "tree/caf\xC3\xA9.xml", "tree/sub/z.xml",
+                           "tree/sub/deeper/y.xml", "tree/folder.xml/inner.xml"})
     makeFile(QString::fromUtf8(name), kClean);
   makeFile("tree/notes.txt", kClean);  // not a record
   makeFolder("tree/empty");
 #ifndef _WIN32
+  makeFile("tree/A.XML", kClean);  // a name of its own only where case tells names apart
   makeFile("tree/line\nbreak.xml", kClean);
   // Links are not followed: a record is listed once, under its own folder.
   ASSERT_TRUE(QFile::link("a.xml", dir_.filePath("tree/link.xml")));
   ASSERT_TRUE(QFile::link("sub", dir_.filePath("tree/linked")));
 #endif
-  std::vector<std::string> expected = {"tree/A.XML", "tree/a.xml", "tree/b.xml", "tree/caf\xC3\xA9.xml",
-                                       "tree/folder.xml/inner.xml"};
+  std::vector<std::string> expected = {"tree/a.xml", "tree/b.xml", "tree/caf\xC3\xA9.xml", "tree/folder.xml/inner.xml"};
 #ifndef _WIN32
+  expected.insert(expected.begin(), "tree/A.XML");
   expected.push_back("tree/line\nbreak.xml");
 #endif
   for (const char* name : {"tree/sub/deeper/y.xml", "tree/sub/z.xml", "tree/with space.xml"}) expected.push_back(name);
@@ -188,7 +189,11 @@ TEST_F(BatchRun, AListThatCannotBeReadIsTrouble) {
   const Outcome r = run({"--json", "a.xml", "--files-from", "no-such-list"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(jsonFiles(r.out), std::vector<std::string>{"a.xml"});
+#ifdef _WIN32
+  EXPECT_EQ(r.err.rfind("tarq-label-dump: no-such-list: ", 0), 0u) << r.err;  // the system's own words follow
+#else
   EXPECT_EQ(r.err, "tarq-label-dump: no-such-list: No such file or directory\n");
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -274,6 +274,11 @@ class CompareFolders : public Compare {
 };
 
 TEST_F(CompareFolders, PairsByPathAndReportsRecordsOnOneSide) {
+#ifdef _WIN32
+  const std::string edited = "sub\\edited.xml";  // a path below a folder has the system's separators
+#else
+  const std::string edited = "sub/edited.xml";
+#endif
   const Outcome text = run({"--compare", "a", "b/"});
   EXPECT_EQ(text.exitCode, 1);
   EXPECT_EQ(text.err, "");
@@ -289,17 +294,17 @@ TEST_F(CompareFolders, PairsByPathAndReportsRecordsOnOneSide) {
             "\n"
             "== a/same.xml -> b/same.xml, white space: trim ==\n"
             "0 changed, 0 added, 0 removed, 5 unchanged; 0 findings introduced, 0 resolved\n"
-            "\n"
-            "== a/sub/edited.xml -> b/sub/edited.xml, white space: trim ==\n"
-            "changed C103 - Facility Code: F1 -> F2\n"
-            "added C108 - Stamped Class: K\n"
-            "changed C212 - Extended Codes - Must be blank: x -> BLANK\n"
-            "added C312 - Must be blank: v\n"
-            "changed C105 - Stamped Year: ERROR -> ERROR\n"
-            "removed C107 - Stamped Mfg Code: M\n"
-            "introduced 6:3: C312 must be blank but holds \"v\" [must-be-blank]\n"
-            "resolved 5:3: C212 must be blank but holds \"x\" [must-be-blank]\n"
-            "3 changed, 2 added, 1 removed, 1 unchanged; 1 finding introduced, 1 resolved\n");
+            "\n" +
+                std::string("== a/") + edited + " -> b/" + edited + ", white space: trim ==\n" +
+                "changed C103 - Facility Code: F1 -> F2\n"
+                "added C108 - Stamped Class: K\n"
+                "changed C212 - Extended Codes - Must be blank: x -> BLANK\n"
+                "added C312 - Must be blank: v\n"
+                "changed C105 - Stamped Year: ERROR -> ERROR\n"
+                "removed C107 - Stamped Mfg Code: M\n"
+                "introduced 6:3: C312 must be blank but holds \"v\" [must-be-blank]\n"
+                "resolved 5:3: C212 must be blank but holds \"x\" [must-be-blank]\n"
+                "3 changed, 2 added, 1 removed, 1 unchanged; 1 finding introduced, 1 resolved\n");
 
   const Outcome json = run({"--compare", "--json", "a", "b"});
   EXPECT_EQ(json.exitCode, 1);
@@ -313,7 +318,7 @@ TEST_F(CompareFolders, PairsByPathAndReportsRecordsOnOneSide) {
     pairs.push_back(name("old") + " " + name("new") + " " + std::to_string(pair["fields"].Size()));
   }
   EXPECT_EQ(pairs, (std::vector<std::string>{"a/gone.xml null 1", "null b/new.xml 1", "a/same.xml b/same.xml 5",
-                                             "a/sub/edited.xml b/sub/edited.xml 7"}));
+                                             "a/" + edited + " b/" + edited + " 7"}));
 }
 
 TEST_F(CompareFolders, ExitStatusOverFolders) {

@@ -39,11 +39,17 @@ class RecordFolderTest : public testing::Test {
 };
 
 TEST_F(RecordFolderTest, RecordsBelowTheFolderInByteOrderOfTheirPaths) {
-  for (const char* name : {"b.xml", "a.xml", "sub/z.xml", "sub/deeper/c.xml", "B.xml", "x y.xml", "caf\u00e9.xml",
-                           "Upper.XML", "notes.txt", "xml", "a.xml.bak", ".hidden.xml"})
+  for (const char* name : {"b.xml", "a.xml", "sub/z.xml", "sub/deeper/c.xml", "x y.xml", "caf\u00e9.xml", "Upper.XML",
+                           "notes.txt", "xml", "a.xml.bak", ".hidden.xml"})
     makeFile(QString::fromUtf8(name));
-  EXPECT_EQ(found(), (QStringList{".hidden.xml", "B.xml", "Upper.XML", "a.xml", "b.xml",
-                                  QString::fromUtf8("caf\u00e9.xml"), "sub/deeper/c.xml", "sub/z.xml", "x y.xml"}));
+  QStringList expected{".hidden.xml",      "Upper.XML", "a.xml",  "b.xml", QString::fromUtf8("caf\u00e9.xml"),
+                       "sub/deeper/c.xml", "sub/z.xml", "x y.xml"};
+#ifndef Q_OS_WIN
+  // Where names differ by case alone (not on Windows, where they are one name).
+  makeFile("B.xml");
+  expected.insert(1, "B.xml");
+#endif
+  EXPECT_EQ(found(), expected);
 }
 
 TEST_F(RecordFolderTest, LinksAreNotFollowed) {

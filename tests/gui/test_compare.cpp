@@ -44,6 +44,16 @@ const std::string kNew =
     "  <C105><y>2025</y></C105>\r\n"
     "</Label>\r\n";
 
+// Makes a window the one keys go to at once, as the offscreen platform does not when asked
+// through QWidget::activateWindow. Qt 6.5 deprecates the call and gives no other that is at
+// once; the tests need it.
+void makeActive(QWidget* window) {
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  QApplication::setActiveWindow(window);
+  QT_WARNING_POP
+}
+
 class TestCompare : public WindowTest {
   Q_OBJECT
 
@@ -134,7 +144,7 @@ class TestCompare : public WindowTest {
     compareWith(old);
     namedPart<QCheckBox>(*compareWindow(), "compareShowAll")->click();  // C104, unchanged, is passed over
     QWidget* w = compareWindow();
-    QApplication::setActiveWindow(w);
+    makeActive(w);
     const auto row = [&] { return table()->currentIndex().row(); };
     QTest::keyClick(w, Qt::Key_F8);
     QCOMPARE(row(), 0);
@@ -176,7 +186,7 @@ class TestCompare : public WindowTest {
     // Edited, not yet compared again: the comparison is of the texts as they were.
     setEditorBytes(kNew);
     QCOMPARE(rows(), QStringList());
-    QApplication::setActiveWindow(compareWindow());
+    makeActive(compareWindow());
     QTest::keyClick(compareWindow(), Qt::Key_F5);
     QCOMPARE(rows(), kChanges);
     // Reordered: no change, the order said once.

@@ -159,7 +159,12 @@ TEST_F(WindowsFiles, TheBatchCommandWritesLineEndsAsOnOtherSystems) {
 
   const Outcome text = runProgram({QStringLiteral(TARQ_LABEL_DUMP), {path_, dir_.filePath("missing.xml")}});
   EXPECT_EQ(text.exitCode, 1);
-  EXPECT_EQ(text.out, "== " + path_.toStdString() + " ==\nLabel\n  C103 - Facility Code\n    ABC\n1 elements\n");
+  // The record that fails has its block too, with its message.
+  EXPECT_EQ(
+      text.out.rfind("== " + path_.toStdString() + " ==\nLabel\n  C103 - Facility Code\n    ABC\n1 elements\n\n== ", 0),
+      0u)
+      << text.out;
+  EXPECT_EQ(count(text.out, "\r"), 0u) << text.out;
   EXPECT_NE(text.err.find('\n'), std::string::npos) << text.err;
   EXPECT_EQ(text.err.find('\r'), std::string::npos) << text.err;
 }
@@ -182,7 +187,8 @@ namespace {
 // Windows has no iconv: an encoding that neither libxml2 nor the program decodes is
 // refused with a reason that names it (on Linux iconv reads these).
 TEST(WindowsEncodings, AnEncodingWithoutADecoderIsRefusedByName) {
-  for (const char* name : {"Shift_JIS", "EUC-JP", "KOI8-R", "windows-1251", "IBM037"}) {
+  // (IBM037, whose letters are not ASCII bytes, is refused on every system: see prescreen.)
+  for (const char* name : {"Shift_JIS", "EUC-JP", "KOI8-R", "windows-1251"}) {
     tarq::XmlDocument document;
     try {
       document.loadFromBytes(std::string("<?xml version='1.0' encoding='") + name + "'?>\n<L><C103>x</C103></L>");
