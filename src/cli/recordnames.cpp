@@ -1,7 +1,4 @@
 #include "cli/recordnames.h"
-
-#include <QFileInfo>
-
 #include <cstdio>
 #include <utility>
 
@@ -49,7 +46,7 @@ bool RecordNames::several() {
 }
 
 void RecordNames::add(RecordInput input) {
-  if (input.standardInput || !QFileInfo(input.file).isDir()) {
+  if (input.standardInput || !files::isFolder(input.file)) {
     pending_.push_back(std::move(input));
     return;
   }

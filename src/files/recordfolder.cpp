@@ -4,6 +4,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "files/filenames.h"
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -25,6 +32,15 @@ std::vector<QString> recordFilesBelow(const QString& folder) {
   paths.reserve(found.size());
   for (auto& f : found) paths.push_back(std::move(f.second));
   return paths;
+}
+
+bool isFolder(const QString& path) {
+#ifdef _WIN32
+  return QFileInfo(path).isDir();
+#else
+  struct stat status {};
+  return ::stat(nativeFileName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+#endif
 }
 
 }  // namespace tarq::files
