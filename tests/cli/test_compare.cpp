@@ -275,9 +275,11 @@ class CompareFolders : public Compare {
 
 TEST_F(CompareFolders, PairsByPathAndReportsRecordsOnOneSide) {
 #ifdef _WIN32
-  const std::string edited = "sub\\edited.xml";  // a path below a folder has the system's separators
+  const std::string edited = "sub\\edited.xml";          // a path below a folder has the system's separators
+  const std::string editedInText = "sub\\\\edited.xml";  // the text form escapes a backslash
 #else
   const std::string edited = "sub/edited.xml";
+  const std::string editedInText = edited;
 #endif
   const Outcome text = run({"--compare", "a", "b/"});
   EXPECT_EQ(text.exitCode, 1);
@@ -295,7 +297,7 @@ TEST_F(CompareFolders, PairsByPathAndReportsRecordsOnOneSide) {
             "== a/same.xml -> b/same.xml, white space: trim ==\n"
             "0 changed, 0 added, 0 removed, 5 unchanged; 0 findings introduced, 0 resolved\n"
             "\n" +
-                std::string("== a/") + edited + " -> b/" + edited + ", white space: trim ==\n" +
+                std::string("== a/") + editedInText + " -> b/" + editedInText + ", white space: trim ==\n" +
                 "changed C103 - Facility Code: F1 -> F2\n"
                 "added C108 - Stamped Class: K\n"
                 "changed C212 - Extended Codes - Must be blank: x -> BLANK\n"
