@@ -356,6 +356,12 @@ TEST_F(BatchRun, ProgressLineOnlyOnATerminal) {
   }
   const QStringList arguments = {"--json", "--files-from", "-"};
 
+  // A root without /dev/pts (a chroot) has no pseudo-terminal to offer.
+  if (const int probe = posix_openpt(O_RDWR | O_NOCTTY); probe >= 0) {
+    close(probe);
+  } else {
+    GTEST_SKIP() << "no pseudo-terminal can be opened here";
+  }
   const SlowRun terminal = runWithSlowList(dir_.path(), arguments, names, true);
   EXPECT_EQ(terminal.exitCode, 0);
   EXPECT_EQ(jsonFiles(terminal.out).size(), 30u);
