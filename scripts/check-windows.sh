@@ -179,6 +179,28 @@ for _ in $(seq 100); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.1; d
 kill "$window_pid" 2>/dev/null || true
 wait "$window_pid" 2>/dev/null || true
 
+say "opening a folder of records in the installed window"
+folder="$WINEPREFIX/drive_c/records"
+rm -rf "$folder"
+mkdir -p "$folder"
+cp docs/sample-label.xml "$folder/a-label.xml"
+sed 's|<C110/>|<C312>v</C312>|' docs/sample-label.xml >"$folder/b-label.xml"
+echo '<Label><C103>x</C104></Label>' >"$folder/c-broken.xml"
+rm -f "$build/screenshot-records.png"
+timeout 300 wine "$installed/bin/tarq-label-parser.exe" 'C:\records' >"$build/window-records.log" 2>&1 &
+window_pid=$!
+# The Records pane lists the folder and opens its first record, which the title names.
+wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^a-label\.xml - TARQ 2D Label Parser' | head -n1) ||
+  die "the window did not open the folder's first record"
+sleep 5 # the records' states are found in the background
+xdotool mousemove 1000 760
+import -window "$wid" "$build/screenshot-records.png"
+say "screenshot of the Records pane: $build/screenshot-records.png"
+xdotool windowclose "$wid" 2>/dev/null || true
+for _ in $(seq 100); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.1; done
+kill "$window_pid" 2>/dev/null || true
+wait "$window_pid" 2>/dev/null || true
+
 say "uninstalling silently"
 wine "$installed/Uninstall.exe" /S
 # The uninstaller copies itself away and returns at once; its copy removes the files.
