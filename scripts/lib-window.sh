@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Shared by screenshot.sh and check-windows.sh (source it, do not run it): a virtual X display
+# Shared by the screenshot scripts and check-windows.sh (source it, do not run it): a virtual X display
 # of its own, and File > Open driven from the keyboard as a user would, with no window manager.
 
 # Starts Xvfb on a display it finds free, its files in folder $1, and exports DISPLAY; the
@@ -48,4 +48,22 @@ open_with_menu() {
   done
   ! dialog_shown || { echo "the open dialog did not close" >&2; return 1; }
   sleep "$settle"
+}
+
+# Builds the window program into build/.
+build_window() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARQ_BUILD_TESTS=ON >/dev/null
+  cmake --build build --target tarq-label-parser
+}
+
+# A scratch folder, $work; on exit the window ($window), the display ($xvfb_pid) and the folder
+# are gone.
+make_scratch() {
+  work=$(mktemp -d)
+  trap _end_scratch EXIT
+}
+_end_scratch() {
+  [ -n "${window:-}" ] && kill -TERM "$window" 2>/dev/null && wait "$window" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
 }

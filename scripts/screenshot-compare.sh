@@ -8,18 +8,10 @@
 #   scripts/screenshot-compare.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/lib-window.sh  # open_with_menu
+. scripts/lib-window.sh
 output=${1:-docs/screenshot-compare.png}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARQ_BUILD_TESTS=ON >/dev/null
-cmake --build build --target tarq-label-parser
-
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${window:-}" ] && kill -TERM "$window" 2>/dev/null && wait "$window" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+build_window
+make_scratch
 
 sed -e 's|<C103>F7</C103>|<C103>F6</C103>|' -e 's|<C104>2025-03-14T09:41</C104>|<C104>2025-03-12T16:05</C104>|' \
   -e '/<C109>/d' -e 's|<C117>N</C117>|<C117>N</C117>\n  <C312>R</C312>\n  <C118>2</C118>|' \

@@ -10,16 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib-window.sh
 output=${1:-docs/screenshot-records.png}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARQ_BUILD_TESTS=ON >/dev/null
-cmake --build build --target tarq-label-parser
-
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${window:-}" ] && kill -TERM "$window" 2>/dev/null && wait "$window" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+build_window
+make_scratch
 
 # shellcheck disable=SC2046  # pkg-config's words are the compiler's options
 g++ -std=c++17 -fPIC -O1 scripts/screenshot/grabwindow.cpp -o "$work/grabwindow" $(pkg-config --cflags --libs Qt6Gui)

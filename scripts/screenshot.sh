@@ -15,16 +15,8 @@ if ! command -v import >/dev/null || ! import -version 2>/dev/null | grep -q Ima
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends imagemagick
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARQ_BUILD_TESTS=ON >/dev/null
-cmake --build build --target tarq-label-parser
-
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${window:-}" ] && kill -TERM "$window" 2>/dev/null && wait "$window" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+build_window
+make_scratch
 
 start_display "$work"
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS

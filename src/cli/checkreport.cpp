@@ -39,6 +39,16 @@ void foldLineBreaks(std::string& text) {
   text.resize(kept);
 }
 
+void writeFindingLine(BufferedOutput& out, const LabelTree& tree, const Finding& finding, std::string& buffer) {
+  buffer.clear();
+  appendFindingText(buffer, tree, finding);
+  foldLineBreaks(buffer);
+  writeControlsEscaped(out, buffer);
+  out.write(" [");
+  out.write(checkName(finding.check));
+  out.write("]\n");
+}
+
 bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord& result) {
   std::string text;  // one buffer for every line's text
   const bool plain = !needsEscaping(file);
@@ -57,13 +67,7 @@ bool writeCheck(BufferedOutput& out, std::string_view file, const DecodedRecord&
     const TextPosition at = tree.position(finding.field);
     writePlace(out, file, plain, at.line, at.column);
     out.write(": warning: ");
-    text.clear();
-    appendFindingText(text, tree, finding);
-    foldLineBreaks(text);
-    writeControlsEscaped(out, text);
-    out.write(" [");
-    out.write(checkName(finding.check));
-    out.write("]\n");
+    writeFindingLine(out, tree, finding, text);
   }
   return tree.findings().empty();
 }

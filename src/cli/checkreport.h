@@ -25,4 +25,8 @@ void writePlace(BufferedOutput& out, std::string_view file, bool plain, std::uin
 // Puts a text on one line, in place: each run of line breaks becomes a space.
 void foldLineBreaks(std::string& text);
 
+// A finding's text on one line, its controls escaped, then " [CHECK]" and the line's end;
+// `buffer` is the caller's, reused from one finding to the next.
+void writeFindingLine(BufferedOutput& out, const LabelTree& tree, const Finding& finding, std::string& buffer);
+
 }  // namespace tarq::cli

@@ -14,6 +14,7 @@
 #include "cli/bufferedoutput.h"
 #include "cli/commandline.h"
 #include "cli/comparereport.h"
+#include "cli/usage.h"
 #include "cli/record.h"
 #include "files/recordfolder.h"
 
@@ -41,8 +42,7 @@ constexpr const char* kHelp =
     "cannot be read or parsed, a bad option).\n";
 
 int usageError(const std::string& problem) {
-  std::fprintf(stderr, "tarq-label-dump: %s\n%sTry \"tarq-label-dump --help\" for more information.\n", problem.c_str(),
-               kUsageLine);
+  writeUsageError(problem, kUsageLine);
   return kTrouble;
 }
 

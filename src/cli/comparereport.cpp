@@ -99,13 +99,7 @@ class TextCompareReport : public CompareReport {
     out_.Put(':');
     out_.writeNumber(at.column);
     out_.write(": ");
-    text_.clear();
-    appendFindingText(text_, tree, finding);
-    foldLineBreaks(text_);
-    writeControlsEscaped(out_, text_);
-    out_.write(" [");
-    out_.write(checkName(finding.check));
-    out_.write("]\n");
+    writeFindingLine(out_, tree, finding, text_);
   }
 
   BufferedOutput& out_;
@@ -326,13 +320,7 @@ class CheckCompareReport : public CompareReport {
   void writeFinding(const PairSide& side, const LabelTree& tree, const Finding& finding, std::string_view what) {
     writeAt(side, tree, finding.field);
     out_.write(what);
-    text_.clear();
-    appendFindingText(text_, tree, finding);
-    foldLineBreaks(text_);
-    writeControlsEscaped(out_, text_);
-    out_.write(" [");
-    out_.write(checkName(finding.check));
-    out_.write("]\n");
+    writeFindingLine(out_, tree, finding, text_);
   }
 
   BufferedOutput& out_;

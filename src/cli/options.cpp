@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "cli/usage.h"
 #include "tarq/version.h"
 
 namespace tarq::cli {
@@ -45,8 +46,7 @@ constexpr const char* kUsage =
     "bad option).\n";
 
 CommandLine usageError(const std::string& problem) {
-  std::fprintf(stderr, "tarq-label-dump: %s\n%sTry \"tarq-label-dump --help\" for more information.\n", problem.c_str(),
-               kUsageLine);
+  writeUsageError(problem, kUsageLine);
   return {{}, kUsageError};
 }
 
