@@ -7,6 +7,10 @@ namespace tarq::cli {
 
 void BufferedOutput::writeBeyond(std::string_view bytes) {
   drain();
+  if (memory_) {
+    memory_->append(bytes);
+    return;
+  }
   if (bytes.size() >= kCapacity) {  // too large to be worth copying
     if (std::fwrite(bytes.data(), 1, bytes.size(), target_) != bytes.size()) failed();
     return;
@@ -16,7 +20,10 @@ void BufferedOutput::writeBeyond(std::string_view bytes) {
 }
 
 void BufferedOutput::drain() {
-  if (used_ != 0 && std::fwrite(buffer_, 1, used_, target_) != used_) failed();
+  if (memory_) {
+    memory_->append(buffer_, used_);
+  } else if (used_ != 0 && std::fwrite(buffer_, 1, used_, target_) != used_)
+    failed();
   used_ = 0;
 }
 
@@ -27,7 +34,7 @@ void BufferedOutput::failed() {
 
 void BufferedOutput::send() {
   drain();
-  if (std::fflush(target_) != 0) failed();
+  if (target_ && std::fflush(target_) != 0) failed();
 }
 
 }  // namespace tarq::cli

@@ -5,17 +5,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace tarq::cli {
 
 // Bytes on their way to a C stream, gathered in a buffer of its own so that a large tree, or
-// many small ones, go out in a few large writes.
+// many small ones, go out in a few large writes; or on their way to a string, for a record
+// written ahead on a worker and sent in its turn.
 class BufferedOutput {
  public:
   static constexpr std::size_t kCapacity = 64 * 1024;
 
   explicit BufferedOutput(std::FILE* target) : target_(target) {}
+  explicit BufferedOutput(std::string& memory) : memory_(&memory) {}
   ~BufferedOutput() { send(); }
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
@@ -46,7 +49,7 @@ class BufferedOutput {
   }
   void advance(std::size_t n) { used_ += n; }
 
-  // Writes out everything gathered and flushes the C stream.
+  // Writes out everything gathered and flushes the C stream; into the string, gathers it there.
   void send();
 
   // False once a write to the stream has failed.
@@ -60,7 +63,8 @@ class BufferedOutput {
   void drain();
   void failed();
 
-  std::FILE* target_;
+  std::FILE* target_ = nullptr;
+  std::string* memory_ = nullptr;
   std::size_t used_ = 0;
   bool good_ = true;
   int error_ = 0;

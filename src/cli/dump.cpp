@@ -1,10 +1,12 @@
 #include "cli/dump.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "cli/batch.h"
 #include "cli/host.h"
@@ -17,6 +19,45 @@ namespace tarq::cli {
 namespace {
 
 constexpr int kCannotWrite = 2;
+
+// A record with up to this many fields is written by the worker that decodes it, into memory,
+// and sent in its turn; a larger one is written in its turn by the calling thread, straight
+// to the output, so that the records in flight hold no more than some hundred KB each.
+constexpr std::size_t kWrittenAhead = 1000;
+
+// One worker's: its document, and its own report writing into memory.
+struct Desk {
+  explicit Desk(const ReportSettings& settings) : report(makeReport(settings)) {}
+  XmlDocument document;
+  std::unique_ptr<Report> report;
+  std::string out, err;
+  BufferedOutput outBuffer{out}, errBuffer{err};
+};
+
+// What a record gives the run: how it came out, and its output written ahead, or its result
+// to be written in its turn.
+struct Written {
+  Outcome outcome = Outcome::Failed;
+  std::string out{}, err{};
+  std::optional<DecodedRecord> result{};
+};
+
+Written decodeAndWrite(Desk& desk, const RecordInput& input, bool writeAhead) {
+  DecodedRecord result = parseRecord(desk.document, input);
+  Written written{.outcome = outcomeOf(result)};
+  if (!writeAhead || result.tree.fieldCount() > kWrittenAhead) {
+    written.result = std::move(result);
+    return written;
+  }
+  desk.report->record(input.name, result, input.number == 0, desk.outBuffer, desk.errBuffer);
+  desk.outBuffer.send();
+  desk.errBuffer.send();
+  written.out = std::move(desk.out);
+  written.err = std::move(desk.err);
+  desk.out.clear();
+  desk.err.clear();
+  return written;
+}
 
 int cannotWrite(int error) {
   std::fprintf(stderr, "tarq-label-dump: cannot write the output: %s\n", std::strerror(error));
@@ -37,24 +78,51 @@ int runLabelDump(int argc, char** argv) {
   const bool several = names.several();
 
   BufferedOutput out(stdout);
-  const std::unique_ptr<Report> report =
-      makeReport({.form = options.form, .severalRecords = several, .byteOrderMark = options.byteOrderMark}, out);
+  const ReportSettings settings{
+      .form = options.form, .severalRecords = several, .byteOrderMark = options.byteOrderMark};
+  const std::unique_ptr<Report> report = makeReport(settings);
+  report->start(out);
   const bool terminal = isTerminal(stderr);
   // Where the records themselves come to the terminal, they are the progress.
   std::optional<ProgressLine> progress;
   if (terminal && !isTerminal(stdout)) progress.emplace(stderr, names.total(), start);
 
+  const unsigned workers = several ? options.jobs.value_or(usableCores()) : 1;
+  std::uint64_t taken = 0;
+  std::string err;
+  BufferedOutput errBuffer(err);
   Tally tally;
-  decodeInOrder([&] { return names.next(); }, parseRecord,
-                [&](const RecordInput& input, DecodedRecord& result) {
-                  tally.count(result);
-                  if (progress && !result.parsed()) progress->clear();  // its message may go to standard error
-                  report->record(input.name, result);
-                  if (progress) progress->update(tally.records());
-                  return out.good();
-                },
-                {.count = several ? options.jobs.value_or(usableCores()) : 1});
-  report->end();
+  decodeInOrder<Desk, Written>(
+      [&] {
+        std::optional<RecordInput> input = names.next();
+        if (input) input->number = taken++;
+        return input;
+      },
+      [&] { return std::make_unique<Desk>(settings); },
+      [&](Desk& desk, const RecordInput& input) { return decodeAndWrite(desk, input, workers > 1); },
+      [&](const RecordInput& input, Written& written) {
+        tally.count(written.outcome);
+        if (progress && written.outcome == Outcome::Failed) progress->clear();  // its message goes to standard error
+        if (written.result) {
+          report->record(input.name, *written.result, input.number == 0, out, errBuffer);
+          errBuffer.send();
+        } else {
+          out.write(written.out);
+          err = std::move(written.err);
+        }
+        // What came before a failure's message on standard output goes out first, for where
+        // both streams reach one terminal.
+        if (!err.empty()) {
+          out.send();
+          std::fwrite(err.data(), 1, err.size(), stderr);
+          std::fflush(stderr);
+          err.clear();
+        }
+        if (progress) progress->update(tally.records());
+        return out.good();
+      },
+      {.count = workers});
+  out.send();
   if (progress) progress->clear();
   if (!out.good()) return cannotWrite(out.error());
 

@@ -139,36 +139,36 @@ std::string_view kindString(ValueKind kind) {
 
 }  // namespace
 
-void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
+void JsonReport::writeTree(BufferedOutput& out, std::string_view file, const LabelTree& tree) {
   // The keys and the punctuation are written as they are; only the strings go through
   // writeString.
-  out_.write(R"({"file":)");
-  writeString(out_, file);
-  out_.write(R"(,"root":)");
-  writeString(out_, tree.rootCaption());
-  out_.write(R"(,"fields":[)");
+  out.write(R"({"file":)");
+  writeString(out, file);
+  out.write(R"(,"root":)");
+  writeString(out, tree.rootCaption());
+  out.write(R"(,"fields":[)");
   if (heads_.size() + tree.nameCount() > kMostHeads) heads_.clear();  // entries stay put while it is written
   headOfName_.assign(tree.nameCount(), nullptr);
   for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
-    if (i != 0) out_.Put(',');
+    if (i != 0) out.Put(',');
     const std::string*& head = headOfName_[tree.fieldNameId(i)];
     if (head == nullptr) head = &fieldHead(tree.fieldName(i), tree.fieldDescription(i));
-    out_.write(*head);
-    writeString(out_, tree.valueCaption(i));
-    out_.write(R"(,"kind":)");
-    out_.write(kindString(tree.valueKind(i)));
-    writePosition(out_, tree.position(i));
-    out_.Put('}');
+    out.write(*head);
+    writeString(out, tree.valueCaption(i));
+    out.write(R"(,"kind":)");
+    out.write(kindString(tree.valueKind(i)));
+    writePosition(out, tree.position(i));
+    out.Put('}');
   }
-  out_.write(R"(],"count":)");
-  out_.writeNumber(tree.count());
-  out_.write(R"(,"findings":[)");
+  out.write(R"(],"count":)");
+  out.writeNumber(tree.count());
+  out.write(R"(,"findings":[)");
   std::string text;
   for (std::size_t k = 0; k < tree.findings().size(); ++k) {
-    if (k != 0) out_.Put(',');
-    writeJsonFinding(out_, tree, tree.findings()[k], text);
+    if (k != 0) out.Put(',');
+    writeJsonFinding(out, tree, tree.findings()[k], text);
   }
-  out_.write("]}\n");
+  out.write("]}\n");
 }
 
 void writeJsonString(BufferedOutput& out, std::string_view text) { writeString(out, text); }
@@ -197,12 +197,12 @@ const std::string& JsonReport::fieldHead(std::string_view name, std::string_view
   return heads_.emplace(std::string(name), std::move(head)).first->second;
 }
 
-void JsonReport::writeFailure(std::string_view file, std::string_view message) {
-  out_.write(R"({"file":)");
-  writeString(out_, file);
-  out_.write(R"(,"error":)");
-  writeString(out_, message);
-  out_.write("}\n");
+void JsonReport::writeFailure(BufferedOutput& out, std::string_view file, std::string_view message) {
+  out.write(R"({"file":)");
+  writeString(out, file);
+  out.write(R"(,"error":)");
+  writeString(out, message);
+  out.write("}\n");
 }
 
 }  // namespace tarq::cli

@@ -28,10 +28,8 @@ void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding&
 
 class JsonReport {
  public:
-  explicit JsonReport(BufferedOutput& out) : out_(out) {}
-
-  void writeTree(std::string_view file, const LabelTree& tree);
-  void writeFailure(std::string_view file, std::string_view message);
+  void writeTree(BufferedOutput& out, std::string_view file, const LabelTree& tree);
+  void writeFailure(BufferedOutput& out, std::string_view file, std::string_view message);
 
  private:
   // What a field's object begins with up to its value, the same for every field of a name:
@@ -44,7 +42,6 @@ class JsonReport {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
-  BufferedOutput& out_;
   std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> heads_;
   std::vector<const std::string*> headOfName_;  // of the tree being written, by name id
 };

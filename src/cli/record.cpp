@@ -9,7 +9,7 @@ namespace tarq::cli {
 
 RecordInput inputOfArgument(const std::string& argument) {
   if (argument == "-") return {argument, QString(), true};
-  return {argument, fileNameOfArgument(argument.c_str()), false};
+  return {argument, QString(), false};
 }
 
 void readStandardInput(RecordInput& input) {
@@ -25,7 +25,9 @@ DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input) {
   if (input.text) return decodeRecord(document, {input.text->utf8, input.text->encoding});
   rawtext::EditorText text;
   try {
-    text = input.standardInput ? files::loadStandardInputText() : files::loadEditorText(input.file);
+    text = input.standardInput
+               ? files::loadStandardInputText()
+               : files::loadEditorText(input.file.isEmpty() ? fileNameOfArgument(input.name.c_str()) : input.file);
   } catch (...) {
     return {LabelTree(), failureOf(std::current_exception())};
   }

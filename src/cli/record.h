@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,11 +16,14 @@ namespace tarq::cli {
 // standard input.
 struct RecordInput {
   std::string name{};  // as the user gave it: the bytes of the argument or of the list's line
+  // The file; empty: the one the name names as an argument, found where the record is read,
+  // so that the thread taking the names in order does no more than it must.
   QString file{};
   bool standardInput = false;
   // Standard input's text, or why it could not be read, once readStandardInput() has read it.
   std::optional<rawtext::EditorText> text{};
   std::optional<Failure> unread{};
+  std::uint64_t number = 0;  // its place in the run, from 0
 };
 
 // The record of a command-line argument: "-" is standard input, anything else a file.

@@ -9,12 +9,8 @@
 namespace tarq::cli {
 
 RecordNames::RecordNames(const std::vector<std::string>& arguments, std::optional<NameList> list)
-    : list_(std::move(list)) {
-  for (const std::string& argument : arguments) add(inputOfArgument(argument));
-  if (!list_) {
-    total_ = pending_.size();
-    return;
-  }
+    : arguments_(arguments), list_(std::move(list)) {
+  if (!list_) return;
   // Standard input by its descriptor, unbuffered: a name is taken as soon as it comes.
   const bool opened = list_->argument == "-"
                           ? listFile_.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered)
@@ -29,10 +25,28 @@ RecordNames::RecordNames(const std::vector<std::string>& arguments, std::optiona
 
 RecordNames::~RecordNames() = default;
 
+std::optional<std::uint64_t> RecordNames::total() {
+  if (list_) return std::nullopt;
+  while (takeArgument()) {
+  }
+  return taken_ + pending_.size();
+}
+
+bool RecordNames::takeMore() { return takeArgument() || readFromList(); }
+
+bool RecordNames::takeArgument() {
+  if (argumentsTaken_ == arguments_.size()) return false;
+  add(inputOfArgument(arguments_[argumentsTaken_++]));
+  return true;
+}
+
 std::optional<RecordInput> RecordNames::next() {
-  if (pending_.empty() && !readFromList()) return std::nullopt;
+  while (pending_.empty()) {
+    if (!takeMore()) return std::nullopt;
+  }
   RecordInput input = std::move(pending_.front());
   pending_.pop_front();
+  ++taken_;
   // Here, on the one thread that takes the records in order: a reader of its own would race
   // another for the same stream.
   if (input.standardInput) readStandardInput(input);
@@ -40,22 +54,23 @@ std::optional<RecordInput> RecordNames::next() {
 }
 
 bool RecordNames::several() {
-  while (pending_.size() < 2 && readFromList()) {
+  while (pending_.size() < 2 && takeMore()) {
   }
   return pending_.size() >= 2;
 }
 
 void RecordNames::add(RecordInput input) {
-  if (input.standardInput || !files::isFolder(input.file)) {
+  if (input.standardInput || !files::namesFolder(input.name.c_str())) {
     pending_.push_back(std::move(input));
     return;
   }
-  const std::vector<QString> files = files::recordFilesBelow(input.file);
+  const std::vector<QString> files = files::recordFilesBelow(fileNameOfArgument(input.name.c_str()));
   if (files.empty()) complain(input.name, "no *.xml record below it");
   for (const QString& file : files) pending_.push_back({argumentOfFileName(file), file, false});
 }
 
 bool RecordNames::readFromList() {
+  if (!list_) return false;
   const std::size_t before = pending_.size();
   while (pending_.size() == before) {
     const std::size_t end = listBuffer_.find(list_ ? list_->separator : '\n', listTaken_);
@@ -63,7 +78,7 @@ bool RecordNames::readFromList() {
       const std::size_t stop = end == std::string::npos ? listBuffer_.size() : end;
       std::string name = listBuffer_.substr(listTaken_, stop - listTaken_);
       listTaken_ = stop == listBuffer_.size() ? stop : stop + 1;
-      if (!name.empty()) add({name, fileNameOfArgument(name.c_str()), false});
+      if (!name.empty()) add({name, QString(), false});
       continue;
     }
     if (listEnded_) return false;

@@ -10,68 +10,49 @@ namespace {
 
 // A failure on standard error as the message box words it, with each of its CR LF line
 // breaks written as a plain line feed so it reads as lines on a terminal; prefixed with the
-// record's name when there are several. What came before it on standard output goes out
-// first, for where both streams reach one terminal.
-class FailureLines {
- public:
-  FailureLines(BufferedOutput& out, bool several) : out_(out), several_(several) {}
-  void operator()(std::string_view name, std::string_view message) {
-    out_.send();
-    if (several_) {
-      writeEscaped(err_, name);
-      err_.write(": ");
-    }
-    writeMessageLines(err_, message);
-    err_.send();
+// record's name when there are several.
+void writeFailureLines(BufferedOutput& err, bool several, std::string_view name, std::string_view message) {
+  if (several) {
+    writeEscaped(err, name);
+    err.write(": ");
   }
-
- private:
-  BufferedOutput& out_;
-  bool several_;
-  BufferedOutput err_{stderr};
-};
+  writeMessageLines(err, message);
+}
 
 class TextForm : public Report {
  public:
-  TextForm(BufferedOutput& out, bool several) : out_(out), several_(several), failures_(out, several) {}
+  explicit TextForm(bool several) : several_(several) {}
   // With several records each has its block, a failure's holding its message, so that every
   // record named is seen in the output; the message goes to standard error too.
-  void record(std::string_view name, const DecodedRecord& result) override {
+  void record(std::string_view name, const DecodedRecord& result, bool first, BufferedOutput& out,
+              BufferedOutput& err) override {
     if (several_) {
-      if (!firstBlock_) out_.Put('\n');
-      out_.write("== ");
-      writeEscaped(out_, name);
-      out_.write(" ==\n");
+      if (!first) out.Put('\n');
+      out.write("== ");
+      writeEscaped(out, name);
+      out.write(" ==\n");
     }
-    firstBlock_ = false;
-    if (result.parsed()) return writeTextTree(out_, result.tree);
-    if (several_) writeMessageLines(out_, result.failure->message);
-    failures_(name, result.failure->message);
+    if (result.parsed()) return writeTextTree(out, result.tree);
+    if (several_) writeMessageLines(out, result.failure->message);
+    writeFailureLines(err, several_, name, result.failure->message);
   }
-  void end() override { out_.send(); }
 
  private:
-  BufferedOutput& out_;
   bool several_;
-  bool firstBlock_ = true;
-  FailureLines failures_;
 };
 
 // A line per record, failures included, all on standard output.
 class JsonForm : public Report {
  public:
-  explicit JsonForm(BufferedOutput& out) : out_(out), json_(out) {}
-  void record(std::string_view name, const DecodedRecord& result) override {
+  void record(std::string_view name, const DecodedRecord& result, bool, BufferedOutput& out, BufferedOutput&) override {
     if (result.parsed()) {
-      json_.writeTree(name, result.tree);
+      json_.writeTree(out, name, result.tree);
     } else {
-      json_.writeFailure(name, result.failure->message);
+      json_.writeFailure(out, name, result.failure->message);
     }
   }
-  void end() override { out_.send(); }
 
  private:
-  BufferedOutput& out_;
   JsonReport json_;
 };
 
@@ -79,47 +60,45 @@ class JsonForm : public Report {
 // text form, on standard error.
 class CsvForm : public Report {
  public:
-  CsvForm(BufferedOutput& out, bool several, bool byteOrderMark) : out_(out), failures_(out, several) {
-    if (byteOrderMark) out_.write("\xEF\xBB\xBF");
-    writeCsvHeader(out_);
+  CsvForm(bool several, bool byteOrderMark) : several_(several), byteOrderMark_(byteOrderMark) {}
+  void start(BufferedOutput& out) override {
+    if (byteOrderMark_) out.write("\xEF\xBB\xBF");
+    writeCsvHeader(out);
   }
-  void record(std::string_view name, const DecodedRecord& result) override {
-    if (result.parsed()) return writeCsvRows(out_, name, result.tree);
-    writeCsvFailure(out_, name, *result.failure);
-    failures_(name, result.failure->message);
+  void record(std::string_view name, const DecodedRecord& result, bool, BufferedOutput& out,
+              BufferedOutput& err) override {
+    if (result.parsed()) return writeCsvRows(out, name, result.tree);
+    writeCsvFailure(out, name, *result.failure);
+    writeFailureLines(err, several_, name, result.failure->message);
   }
-  void end() override { out_.send(); }
 
  private:
-  BufferedOutput& out_;
-  FailureLines failures_;
+  bool several_;
+  bool byteOrderMark_;
 };
 
 // Findings and failures alike on standard output, a line each.
 class CheckForm : public Report {
  public:
-  explicit CheckForm(BufferedOutput& out) : out_(out) {}
-  void record(std::string_view name, const DecodedRecord& result) override { writeCheck(out_, name, result); }
-  void end() override { out_.send(); }
-
- private:
-  BufferedOutput& out_;
+  void record(std::string_view name, const DecodedRecord& result, bool, BufferedOutput& out, BufferedOutput&) override {
+    writeCheck(out, name, result);
+  }
 };
 
 }  // namespace
 
-std::unique_ptr<Report> makeReport(const ReportSettings& settings, BufferedOutput& out) {
+std::unique_ptr<Report> makeReport(const ReportSettings& settings) {
   switch (settings.form) {
     case Form::Json:
-      return std::make_unique<JsonForm>(out);
+      return std::make_unique<JsonForm>();
     case Form::Csv:
-      return std::make_unique<CsvForm>(out, settings.severalRecords, settings.byteOrderMark);
+      return std::make_unique<CsvForm>(settings.severalRecords, settings.byteOrderMark);
     case Form::Check:
-      return std::make_unique<CheckForm>(out);
+      return std::make_unique<CheckForm>();
     case Form::Text:
       break;
   }
-  return std::make_unique<TextForm>(out, settings.severalRecords);
+  return std::make_unique<TextForm>(settings.severalRecords);
 }
 
 }  // namespace tarq::cli

@@ -10,14 +10,18 @@ namespace tarq::cli {
 
 enum class Form { Text, Json, Csv, Check };
 
-// One output form. It is told each record's result in the order the records were named, then
-// the end; a new form is one more of these, never one more loop over the records.
+// One output form: what each record adds to standard output and to standard error. A report
+// keeps nothing of one record that changes what it writes for the next, so that records may
+// be written ahead on several workers, each with a report of its own, and sent in order.
 class Report {
  public:
   virtual ~Report() = default;
-  virtual void record(std::string_view name, const DecodedRecord& result) = 0;
-  // After the last record: everything still gathered goes out.
-  virtual void end() = 0;
+  // What goes before the first record: the CSV form's header.
+  virtual void start(BufferedOutput&) {}
+  // The record's part of standard output to `out`, and of standard error (a failure's
+  // message, where the form puts it there too) to `err`; `first`: no record came before it.
+  virtual void record(std::string_view name, const DecodedRecord& result, bool first, BufferedOutput& out,
+                      BufferedOutput& err) = 0;
 };
 
 struct ReportSettings {
@@ -26,8 +30,6 @@ struct ReportSettings {
   bool byteOrderMark = false;   // the CSV form's, first
 };
 
-// The report of a form, writing to `out` (standard output) and its failures, where the form
-// puts them there too, to standard error.
-std::unique_ptr<Report> makeReport(const ReportSettings& settings, BufferedOutput& out);
+std::unique_ptr<Report> makeReport(const ReportSettings& settings);
 
 }  // namespace tarq::cli

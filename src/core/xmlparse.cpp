@@ -336,14 +336,19 @@ ParsedXml Parse::run() {
     throw XmlParseError("The text is too large to parse", 1, std::string());
 
   const xmlSAXHandler sax = handler();
+  // The few nodes libxml2 builds (the document, its entities, the document element) keep
+  // their own names rather than a reference to the context's dictionary: in libxml2 before
+  // 2.12 each reference and its release take one lock for the whole process, which workers
+  // parsing side by side would wait on for every record.
+  constexpr int kOwnNames = XML_PARSE_NODICT;
 #if LIBXML_VERSION >= 21100
   // The guard against entity amplification is a limit of its own: only it is lifted.
-  const int options = XML_PARSE_NONET;
+  const int options = XML_PARSE_NONET | kOwnNames;
 #else
   // Only XML_PARSE_HUGE lifts the guard, and it lifts every other limit with it: the
   // dictionary's is set again, the nesting and the length of comments and CDATA sections are
   // kept by the handlers.
-  const int options = XML_PARSE_NONET | (liftLimits_ ? XML_PARSE_HUGE : 0);
+  const int options = XML_PARSE_NONET | kOwnNames | (liftLimits_ ? XML_PARSE_HUGE : 0);
   limitsKeptByHand_ = liftLimits_;
 #endif
   // A parse that lifts the limits has a context of its own: they stay lifted in a context.

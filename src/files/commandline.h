@@ -13,6 +13,9 @@ namespace tarq::files {
 QString fileNameOfArgument(const char* argument);
 // The argument that names a file: its inverse.
 std::string argumentOfFileName(const QString& name);
+// Whether an argument names a folder (a link to one included), asked of the argument as it
+// is: a run over many names asks it of each, one after the other.
+bool namesFolder(const char* argument);
 
 #ifdef _WIN32
 // The program's arguments as UTF-8, taken from the wide command line: the char arguments

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tarq::files {
 
@@ -11,6 +12,8 @@ QString fileNameOfArgument(const char* argument) { return QString::fromUtf8(argu
 
 // With the separators the user types: a folder's records come with Qt's slashes.
 std::string argumentOfFileName(const QString& name) { return QDir::toNativeSeparators(name).toStdString(); }
+
+bool namesFolder(const char* argument) { return QFileInfo(fileNameOfArgument(argument)).isDir(); }
 
 WideCommandLine::WideCommandLine() {
   int count = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace tarq::files {
 namespace {
@@ -53,8 +54,8 @@ namespace {
 // Reads to the end of an open device. `size` is what the device says it holds (-1 when it
 // cannot tell: a pipe, /proc); that much is allocated at once, and anything past it is read in
 // pieces, so a file that grows, or a stream, is stopped at the capacity before it is held.
-template <typename OnReadError>
-std::string readAll(QIODevice& device, qint64 size, qint64 capacity, OnReadError onReadError) {
+template <typename Device, typename OnReadError>
+std::string readAll(Device& device, qint64 size, qint64 capacity, OnReadError onReadError) {
   if (size > capacity) throw FileError(kCapacityMessage);
   std::string bytes(static_cast<std::size_t>(std::max<qint64>(size, 0)), '\0');
   qint64 got = 0;
@@ -90,6 +91,9 @@ rawtext::EditorText toEditorText(std::string bytes, qint64 capacity) {
 }  // namespace
 
 std::string readFileBytes(const QString& path, qint64 capacity) {
+  if (std::optional<RegularFile> regular = RegularFile::open(path))
+    return readAll(*regular, regular->size(), capacity,
+                   [&] { throw FileError(fileErrorMessage(FileOperation::Open, path, regular->errorString())); });
   QFile file;
   if (QString reason; !openSharedForReading(file, path, reason))
     throw FileError(fileErrorMessage(FileOperation::Open, path, reason));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QFile;
 
 namespace tarq::files {
@@ -16,5 +18,32 @@ inline constexpr char kNotARegularFile[] = "Not a regular file";
 // or the open waits for it. On failure returns false and sets `reason` to the system's own
 // text.
 bool openSharedForReading(QFile& file, const QString& path, QString& reason);
+
+// A regular file open for reading by its descriptor alone, as openSharedForReading opens it,
+// but without the three questions Qt's own file asks of a descriptor: a run over many small
+// files spends as much on system calls as on reading them.
+class RegularFile {
+ public:
+  // None where the file cannot be opened or is not a regular file (openSharedForReading
+  // says why), and on a system where the shared open needs Qt's file.
+  static std::optional<RegularFile> open(const QString& path);
+  RegularFile(RegularFile&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+  RegularFile& operator=(RegularFile&&) = delete;
+  ~RegularFile();
+
+  qint64 size() const { return size_; }
+  // As QIODevice::read: the bytes read, 0 at the end, -1 on an error.
+  qint64 read(char* data, qint64 most);
+  // The system's words for the last read's error.
+  QString errorString() const;
+
+ private:
+  RegularFile(int fd, qint64 size) : fd_(fd), size_(size) {}
+  int fd_;
+  qint64 size_;
+  int error_ = 0;
+};
 
 }  // namespace tarq::files

@@ -45,4 +45,32 @@ bool openSharedForReading(QFile& file, const QString& path, QString& reason) {
   return false;
 }
 
+std::optional<RegularFile> RegularFile::open(const QString& path) {
+  const int fd = ::open(nativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return RegularFile(fd, static_cast<qint64>(status.st_size));
+}
+
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+qint64 RegularFile::read(char* data, qint64 most) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, data, static_cast<std::size_t>(most));
+    if (n >= 0) return n;
+    if (errno != EINTR) {
+      error_ = errno;
+      return -1;
+    }
+  }
+}
+
+QString RegularFile::errorString() const { return qt_error_string(error_); }
+
 }  // namespace tarq::files

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <map>
 #include <mutex>
 #include <set>
@@ -27,11 +30,12 @@ DecodedRecord resultFor(const RecordInput& input) {
 
 // Records named "0", "1"... up to `count`, with a check that no more than `window` are held
 // (taken and not yet handed on) at any time.
+// The source is asked on the workers, one at a time; `handed` is counted on the calling thread.
 struct Numbered {
   std::size_t count;
   std::size_t window;
   std::size_t taken = 0;
-  std::size_t handed = 0;
+  std::atomic<std::size_t> handed = 0;
   std::size_t mostHeld = 0;
   std::optional<RecordInput> operator()() {
     if (taken == count) return std::nullopt;
@@ -42,17 +46,22 @@ struct Numbered {
 
 struct Case {
   unsigned workers;
-  std::size_t window;  // 0: the default, four a worker
+  std::size_t window;  // 0: the default, two batches a worker
+  std::size_t batch;   // 0: the default
   std::size_t held;    // what the window comes to
 };
+
+using Decode = std::function<DecodedRecord(XmlDocument&, const RecordInput&)>;
+using Take = std::function<bool(const RecordInput&, DecodedRecord&)>;
+const std::function<std::unique_ptr<XmlDocument>()> kNewDocument = [] { return std::make_unique<XmlDocument>(); };
 
 class DecodeInOrder : public testing::TestWithParam<Case> {
  protected:
   const std::thread::id mainThread_ = std::this_thread::get_id();
 };
 
-// The first record is the slowest: it is held back until every other place of the window is
-// taken, so the later ones finish first and must wait for it.
+// The first record is the slowest: it is held back until every other batch of the window is
+// decoded, so the later ones finish first and must wait for it.
 TEST_P(DecodeInOrder, HandsOnInOrderWithinTheWindow) {
   const Case c = GetParam();
   Numbered source{.count = 500, .window = c.held};
@@ -60,23 +69,25 @@ TEST_P(DecodeInOrder, HandsOnInOrderWithinTheWindow) {
   std::condition_variable done;
   std::size_t finished = 0;
   std::map<const XmlDocument*, std::set<std::thread::id>> threadsOfDocument;
-  const RecordDecoder decode = [&](XmlDocument& document, const RecordInput& input) {
+  const std::size_t batch = c.workers > 1 ? std::min(c.batch != 0 ? c.batch : Workers::kBatch, c.held) : 1;
+  const Decode decode = [&](XmlDocument& document, const RecordInput& input) {
     std::unique_lock<std::mutex> lock(mutex);
     threadsOfDocument[&document].insert(std::this_thread::get_id());
-    if (input.name == "0" && c.workers > 1) done.wait(lock, [&] { return finished == c.held - 1; });
+    if (input.name == "0" && c.workers > 1) done.wait(lock, [&] { return finished == c.held - batch; });
     ++finished;
     done.notify_all();
     return resultFor(input);
   };
   std::vector<std::string> order;
-  const ResultSink take = [&](const RecordInput& input, DecodedRecord& result) {
+  const Take take = [&](const RecordInput& input, DecodedRecord& result) {
     EXPECT_EQ(std::this_thread::get_id(), mainThread_);
     EXPECT_EQ(result.failure->reason, input.name);
     order.push_back(input.name);
     ++source.handed;
     return true;
   };
-  decodeInOrder(std::ref(source), decode, take, {.count = c.workers, .window = c.window});
+  decodeInOrder<XmlDocument, DecodedRecord>(std::ref(source), kNewDocument, decode, take,
+                                            {.count = c.workers, .window = c.window, .batch = c.batch});
 
   ASSERT_EQ(order.size(), 500u);
   for (std::size_t i = 0; i < order.size(); ++i) ASSERT_EQ(order[i], std::to_string(i));
@@ -93,22 +104,23 @@ TEST_P(DecodeInOrder, HandsOnInOrderWithinTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, DecodeInOrder,
-                         testing::Values(Case{1, 0, 1}, Case{2, 0, 8}, Case{4, 0, 16}, Case{4, 5, 5}, Case{8, 2, 2}),
+                         testing::Values(Case{1, 0, 0, 1}, Case{2, 0, 0, 64}, Case{4, 0, 1, 8}, Case{4, 5, 1, 5},
+                                         Case{8, 2, 1, 2}, Case{4, 12, 4, 12}),
                          [](const testing::TestParamInfo<Case>& info) {
                            return std::to_string(info.param.workers) + "Workers" + std::to_string(info.param.held) +
-                                  "Held";
+                                  "Held" + std::to_string(info.param.batch) + "Batch";
                          });
 
 TEST(DecodeInOrder, TakesNoMoreRecordsOnceTheSinkStops) {
   for (const unsigned workers : {1u, 4u}) {
     Numbered source{.count = 1000, .window = 8};
     std::size_t handed = 0;
-    decodeInOrder(
-        std::ref(source), [](XmlDocument&, const RecordInput& input) { return resultFor(input); },
-        [&](const RecordInput&, DecodedRecord&) {
+    decodeInOrder<XmlDocument, DecodedRecord>(
+        std::ref(source), kNewDocument, Decode([](XmlDocument&, const RecordInput& input) { return resultFor(input); }),
+        Take([&](const RecordInput&, DecodedRecord&) {
           ++source.handed;
           return ++handed < 10;
-        },
+        }),
         {.count = workers, .window = 8});
     EXPECT_EQ(handed, 10u) << workers << " workers";
     EXPECT_LE(source.taken, 10u + 8u) << workers << " workers";
