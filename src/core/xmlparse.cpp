@@ -44,8 +44,11 @@ constexpr int kMaxOpenElements = 257;
 class Parse {
  public:
   // `owner` keeps the context from one parse to the next; none for a context of the parse's own.
-  Parse(std::string_view bytes, const ParserEncoding& encoding, bool liftLimits, ParserContext* owner)
+  // `padded`: see padding_.
+  Parse(std::string_view bytes, const ParserEncoding& encoding, bool liftLimits, ParserContext* owner,
+        bool padded = false)
       : bytes_(bytes),
+        padding_(padded && encoding.decoder.empty() && encoding.unitSize == 1 ? kPadding : 0),
         encoding_(encoding),
         liftLimits_(liftLimits),
         owner_(owner),
@@ -54,11 +57,10 @@ class Parse {
 
   // The content and where its children start, or throws XmlParseError. Afterwards
   // refusedEntities() tells whether the parser refused the text's entities as too large or a
-  // loop, and usedKeptContext() whether the context had read other texts before.
+  // loop.
   ParsedXml run();
   bool refusedEntities() const { return entitiesRefused_; }
   const EntityTable& entities() const { return entities_; }
-  bool usedKeptContext() const { return reused_; }
 
  private:
   static Parse& of(void* ctx) { return *static_cast<Parse*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
@@ -154,10 +156,15 @@ class Parse {
   }
   static int readChunk(void* context, char* buffer, int length) {
     Parse& self = *static_cast<Parse*>(context);
-    const std::size_t n = std::min(self.bytes_.size() - self.read_, static_cast<std::size_t>(std::max(length, 0)));
+    const std::size_t most = static_cast<std::size_t>(std::max(length, 0));
+    const std::size_t n = std::min(self.bytes_.size() - self.read_, most);
     if (n > 0) std::memcpy(buffer, self.bytes_.data() + self.read_, n);
     self.read_ += n;
-    return static_cast<int>(n);
+    // Past the text, the padding (see padded_).
+    const std::size_t pad = std::min(most - n, self.padding_);
+    std::memset(buffer + n, ' ', pad);
+    self.padding_ -= pad;
+    return static_cast<int>(n + pad);
   }
   // Nothing outside the text is ever read.
   static xmlParserInputPtr onResolveEntity(void*, const xmlChar*, const xmlChar*) { return nullptr; }
@@ -183,6 +190,12 @@ class Parse {
   [[noreturn]] void fail();
 
   std::string_view bytes_;
+  // White space read after the text, which XML allows after the document element: libxml2
+  // before 2.12 asks its input for more at every step within its last 250 bytes, which is a
+  // tenth of a small record's parse. Only a parse that succeeds is taken from a padded read
+  // (see parseXml), so no failure's words or place depend on it.
+  static constexpr std::size_t kPadding = 256;
+  std::size_t padding_;
   const ParserEncoding& encoding_;
   bool liftLimits_;
   bool limitsKeptByHand_ = false;  // see tooLong
@@ -431,13 +444,20 @@ void checkByteOrderMark(std::string_view bytes, const rawtext::TextStart& start)
 
 ParsedXml parseXml(std::string_view bytes, const rawtext::TextStart& start, ParserContext* owner) {
   checkByteOrderMark(bytes, start);
-  Parse first(bytes, start.parser, false, owner);
+  if (owner) {
+    Parse kept(bytes, start.parser, false, owner, true);
+    try {
+      return kept.run();
+    } catch (const XmlParseError&) {
+      // A text that fails is read again as it is, in a context of its own: neither the padding
+      // nor a context that read other texts before is ever why a text fails, or where.
+      return parseXml(bytes, start, nullptr);
+    }
+  }
+  Parse first(bytes, start.parser, false, nullptr);
   try {
     return first.run();
   } catch (const XmlParseError&) {
-    // A context that read other texts before is never why a text fails: it is read again in a
-    // context of its own.
-    if (first.usedKeptContext()) return parseXml(bytes, start, nullptr);
     // libxml2's guard against entity expansion counts references, and refuses some small
     // nested sets (ten entities of ten references of ten) that expand to little. When the
     // declared entities, measured exactly, expand to little and hold no loop, the text is

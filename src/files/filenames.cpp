@@ -18,18 +18,14 @@ bool carriesByteAt(const QString& name, qsizetype i) {
 }  // namespace
 
 QString fileNameFromNative(std::string_view bytes) {
+  // Each run of well-formed UTF-8 in one conversion: a run over many names converts each.
   QString name;
-  name.reserve(qsizetype(bytes.size()));
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::size_t length = rawtext::utf8SequenceLength(bytes, i);
-    if (length == 0) {
-      name += QChar(char16_t(kCarriedBase + static_cast<unsigned char>(bytes[i])));
-      ++i;
-    } else {
-      name += QString::fromUtf8(bytes.data() + i, qsizetype(length));
-      i += length;
-    }
+  while (!bytes.empty()) {
+    const std::size_t valid = rawtext::firstInvalidUtf8(bytes);
+    name += QString::fromUtf8(bytes.data(), qsizetype(valid));
+    if (valid == bytes.size()) break;
+    name += QChar(char16_t(kCarriedBase + static_cast<unsigned char>(bytes[valid])));
+    bytes.remove_prefix(valid + 1);
   }
   return name;
 }
