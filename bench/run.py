@@ -122,15 +122,17 @@ def compare_rows(dump, args, table):
     one_old, one_new = os.path.join(old, "label-00000.xml"), os.path.join(new, "label-00000.xml")
     ours, theirs, many_peak, one_peak = [], [], [], []
     for i in range(args.repeat):
-        pair = [(theirs, None, [dump, "--json"] + files), (ours, many_peak, [dump, "--compare", "--json", old, new])]
+        # The comparison reads its pairs on one thread: so does the yardstick.
+        pair = [(theirs, None, [dump, "-j", "1", "--json"] + files),
+                (ours, many_peak, [dump, "--compare", "--json", old, new])]
         for into, peaks, cmd in (pair if i % 2 == 0 else reversed(pair)):
             t, m, _ = run(cmd)
             into.append(t)
             if peaks is not None:
                 peaks.append(m / 1024)
         one_peak.append(run([dump, "--compare", "--json", one_old, one_new])[1] / 1024)
-    table.add(f"dump --compare --json, {args.pairs} pairs of 50 fields, one call, vs --json of the {2 * args.pairs} "
-              "files", ours, theirs, "s", 1.2, paired(ours, theirs))
+    table.add(f"dump --compare --json, {args.pairs} pairs of 50 fields, one call, vs -j 1 --json of the "
+              f"{2 * args.pairs} files", ours, theirs, "s", 1.2, paired(ours, theirs))
     table.add(f"dump --compare: peak memory, {args.pairs} pairs vs 1 pair", many_peak, one_peak, "MB", 1.2,
               paired(many_peak, one_peak))
 
