@@ -12,8 +12,4 @@ namespace tarq::files {
 // links ends. A folder that cannot be read gives none.
 std::vector<QString> recordFilesBelow(const QString& folder);
 
-// Whether the name is a folder's (a link to one included), asked of the system at once: a run
-// over many files asks it of each.
-bool isFolder(const QString& path);
-
 }  // namespace tarq::files

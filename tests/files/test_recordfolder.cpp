@@ -1,5 +1,8 @@
 #include "files/recordfolder.h"
 
+#include "files/fileio.h"
+#include "files/filenames.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +12,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <cstdio>
+#include <vector>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -62,6 +72,30 @@ TEST_F(RecordFolderTest, LinksAreNotFollowed) {
   ASSERT_TRUE(QFile::link(dir_.path(), dir_.filePath("real/loop")));
   EXPECT_EQ(found(), QStringList{"real/a.xml"});
 }
+
+#ifndef Q_OS_WIN
+// A name that is not UTF-8 is found with its bytes as they are, so the file opens by the path
+// given; and a FIFO named as a record is listed, for its read to say what it is.
+TEST_F(RecordFolderTest, NamesThatAreNotUtf8AndSpecialFilesAreListed) {
+  const QByteArray folder = QFile::encodeName(dir_.path());
+  for (const char* name : {"/caf\xE9.xml", "/sub/\xFF\xFE.XML", "/ok.xml"}) {
+    const QByteArray path = folder + name;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QFile::decodeName(path)).path()));
+    std::FILE* file = std::fopen(path.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("<Label/>", file);
+    std::fclose(file);
+  }
+  ASSERT_EQ(::mkfifo((folder + "/pipe.xml").constData(), 0600), 0);
+  const std::vector<QString> paths = recordFilesBelow(dir_.path());
+  std::vector<QByteArray> bytes;
+  for (const QString& path : paths) bytes.push_back(tarq::files::nativeFileName(path));
+  const std::vector<QByteArray> expected{folder + "/caf\xE9.xml", folder + "/ok.xml", folder + "/pipe.xml",
+                                         folder + "/sub/\xFF\xFE.XML"};
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(tarq::files::readFileBytes(paths[0], 100), "<Label/>");
+}
+#endif
 
 TEST_F(RecordFolderTest, AFolderWithoutRecordsOrThatIsMissingGivesNone) {
   makeFile("notes.txt");
