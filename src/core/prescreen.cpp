@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/reasons.h"
 #include "core/xmlparseerror.h"
 #include "rawtext/crowdedtag.h"
 #include "rawtext/encoding.h"
@@ -41,6 +42,13 @@ void screenRecord(std::string_view bytes, const rawtext::TextStart& start) {
   if (start.parser.unitSize != 1) return;
   if (const auto crowded = rawtext::firstCrowdedTag(bytes, kMaxAttributes))
     refuse(tooManyAttributesReason(crowded->name, crowded->attributes), crowded->line);
+}
+
+void screenDecodedRecord(std::string_view bytes, const rawtext::ParserEncoding& encoding) {
+  if (encoding.unitSize != 2 && encoding.encoding != rawtext::Encoding::Other) return;
+  if (const auto byte = firstUndecodableByte(bytes, encoding))
+    throw XmlParseError(undecodableByteReason(byte->value, encoding), byte->line,
+                        rawtext::lineText(bytes, encoding, byte->line));
 }
 
 }  // namespace tarq

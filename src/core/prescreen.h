@@ -20,6 +20,12 @@ inline constexpr std::size_t kMaxAttributes = 10000;
 // enough of them.
 void screenRecord(std::string_view bytes, const rawtext::TextStart& start);
 
+// Refuses, after a parse that succeeded, a byte or code unit that the parser's decoder dropped
+// without a word (throws XmlParseError): one that begins a character the end of the text cuts
+// short, a Shift_JIS lead byte or a UTF-16 high surrogate last. Reads the text once more, only
+// where the decoder is UTF-16 or the system's.
+void screenDecodedRecord(std::string_view bytes, const rawtext::ParserEncoding& encoding);
+
 // The reasons it gives.
 std::string asciiIncompatibleReason(std::string_view encoding);
 std::string tooManyAttributesReason(std::string_view element, std::size_t attributes);

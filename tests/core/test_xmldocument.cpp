@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <optional>
 #include <string>
@@ -436,6 +437,49 @@ TEST(XmlDocument, AByteWindows1252LeavesUndefinedIsReadOrNamed) {
     EXPECT_EQ(e.reason(), "The byte 0x81 is not a character in CP1252, the encoding the text declares");
     EXPECT_EQ(e.line(), 3);
   }
+}
+
+// The encodings the parser reads through the system's converter: a lead byte that the end of
+// the text cuts short (which the converter's caller drops without a word) and one followed by
+// a character that cannot continue it are both named, with their line.
+TEST(XmlDocument, AByteTheSystemsConverterCannotDecodeIsNamed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no system converter: these encodings are refused (tests/windows)";
+#endif
+  struct Encoding {
+    const char* name;
+    std::string character;  // a character of two bytes
+    std::string utf8;       // the same in UTF-8
+    std::string lead;       // the first byte of one
+  };
+  const Encoding encodings[] = {
+      {"Shift_JIS", "\x82\xA0", "\xE3\x81\x82", "\x82"}, {"EUC-JP", "\xA4\xA2", "\xE3\x81\x82", "\xA4"},
+      {"GB18030", "\xC4\xE3", "\xE4\xBD\xA0", "\x82"},   {"GBK", "\xC4\xE3", "\xE4\xBD\xA0", "\x82"},
+      {"Big5", "\xA4\xA4", "\xE4\xB8\xAD", "\xA4"},      {"EUC-KR", "\xB0\xA1", "\xEA\xB0\x80", "\xB0"},
+  };
+  for (const Encoding& e : encodings) {
+    SCOPED_TRACE(e.name);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"" + std::string(e.name) + "\"?>\r\n";
+    const auto record = [&](const std::string& value, const std::string& after) {
+      return declaration + "<Label>\r\n<A>" + e.character + value + "</A>\r\n</Label>" + after;
+    };
+    EXPECT_EQ(shown(*parse(record(e.character, "\r\n")), 0), e.utf8 + e.utf8);  // the fixture itself is sound
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(e.lead[0]));
+    const std::string reason =
+        "The byte " + std::string(hex) + " is not a character in " + e.name + ", the encoding the text declares";
+    const XmlParseError atTheEnd = failure(record("", e.lead));
+    EXPECT_EQ(atTheEnd.reason(), reason);
+    EXPECT_EQ(atTheEnd.line(), 4);
+    EXPECT_EQ(atTheEnd.lineText(), "</Label>\xEF\xBF\xBD");
+    const XmlParseError beforeATag = failure(record(e.lead, ""));
+    EXPECT_EQ(beforeATag.reason(), reason);
+    EXPECT_EQ(beforeATag.line(), 3);
+  }
+  // A four-byte GB18030 character cut short after its second byte.
+  const XmlParseError cut = failure("<?xml version='1.0' encoding='GB18030'?>\n<Label/>\n\x81\x30");
+  EXPECT_EQ(cut.reason(), "The byte 0x81 is not a character in GB18030, the encoding the text declares");
+  EXPECT_EQ(cut.line(), 3);
 }
 
 TEST(XmlDocument, LineTextIsWellFormedUtf8) {
