@@ -482,6 +482,66 @@ TEST(XmlDocument, AByteTheSystemsConverterCannotDecodeIsNamed) {
   EXPECT_EQ(cut.line(), 3);
 }
 
+namespace {
+
+std::string utf16(const std::u16string& units, bool bigEndian, bool mark) {
+  std::string bytes;
+  for (const char16_t u : (mark ? u"\uFEFF" : u"") + units) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// A lone surrogate, in the middle or last (where the parser's decoder waits for its other half
+// and drops it), with a byte order mark or without one (where the parser would read the text
+// as 8-bit and stop at its first zero byte), is named as UTF-16 with its line, which is quoted
+// as a reader sees it.
+TEST(XmlDocument, ALoneSurrogateIsNamedWithItsLine) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    int line;
+    std::string lineText;
+  };
+  const Case cases[] = {
+      {"high before a tag", u"<Label>\n<A>\xD800</A>\n</Label>", 2, "<A>\xEF\xBF\xBD</A>"},
+      {"low in a value", u"<Label>\r\n<A>x\xDC00y</A>\r\n</Label>", 2, "<A>x\xEF\xBF\xBDy</A>"},
+      {"high last", u"<Label>\n<A>x</A>\n</Label>\xD800", 3, "</Label>\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    for (const bool bigEndian : {false, true}) {
+      for (const bool mark : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + (bigEndian ? ", big-endian" : ", little-endian") +
+                     (mark ? ", marked" : ", unmarked"));
+        const XmlParseError e = failure(utf16(c.text, bigEndian, mark));
+        const std::string unit = c.name[0] == 'l' ? "0xDC00" : "0xD800";
+        EXPECT_EQ(e.reason(), "The text holds a lone surrogate, the code unit " + unit +
+                                  ", which is not a character in UTF-16" + (bigEndian ? "BE" : "LE"));
+        EXPECT_EQ(e.line(), c.line);
+        EXPECT_EQ(e.lineText(), c.lineText);
+      }
+    }
+  }
+}
+
+// UTF-16 without a byte order mark that does not begin "<?" is read by the parser as 8-bit text,
+// which stops at its first zero byte: it is refused as what it is, its line quoted as UTF-16.
+TEST(XmlDocument, UnmarkedUtf16WithoutADeclarationIsRefusedAsSuch) {
+  for (const bool bigEndian : {false, true}) {
+    const XmlParseError e = failure(utf16(u"<Label>\n<A>\u00E9</A>\n</Label>", bigEndian, false));
+    EXPECT_EQ(e.reason(),
+              "The text is UTF-16 without a byte order mark, and does not begin with the XML declaration that would "
+              "tell it");
+    EXPECT_EQ(e.line(), 1);
+    EXPECT_EQ(e.lineText(), "<Label>");
+  }
+  // With the declaration it is read.
+  EXPECT_EQ(shown(*parse(utf16(u"<?xml version='1.0'?><Label><A>\u00E9</A></Label>", true, false)), 0), "\u00E9");
+}
+
 TEST(XmlDocument, LineTextIsWellFormedUtf8) {
   const XmlParseError e = failure("<L>\n<C103>caf\xE9</C103>\n</L>");
   EXPECT_EQ(e.line(), 2);
