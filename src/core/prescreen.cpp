@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/reasons.h"
 #include "core/xmlparseerror.h"
 #include "rawtext/crowdedtag.h"
 #include "rawtext/encoding.h"
@@ -27,6 +28,11 @@ std::string asciiIncompatibleReason(std::string_view encoding) {
   return "The encoding " + std::string(encoding) + " is not supported: its letters are not written as ASCII bytes";
 }
 
+std::string unmarkedUtf16Reason() {
+  return "The text is UTF-16 without a byte order mark, and does not begin with the XML declaration that would tell "
+         "it";
+}
+
 std::string tooManyAttributesReason(std::string_view element, std::size_t attributes) {
   return "The element " + std::string(element) + " has " + grouped(attributes) + " attributes, more than the " +
          grouped(kMaxAttributes) + " the program reads";
@@ -39,8 +45,29 @@ void screenRecord(std::string_view bytes, const rawtext::TextStart& start) {
   if (bytes.substr(0, kEbcdicStart.size()) == kEbcdicStart) refuse(asciiIncompatibleReason("EBCDIC"), 1);
   if (rawtext::isAsciiIncompatible(start.declared)) refuse(asciiIncompatibleReason(start.declared), 1);
   if (start.parser.unitSize != 1) return;
+  if (const auto unmarked = rawtext::unmarkedUtf16Of(bytes)) {
+    // Read as 8-bit text it fails on its zero bytes, where a reader sees none: what is wrong is
+    // told as UTF-16, and its line quoted so.
+    const bool bigEndian = rawtext::isUtf16BigEndian(*unmarked);
+    const rawtext::ParserEncoding utf16{rawtext::encodingName(*unmarked), 2, bigEndian,
+                                        bigEndian ? rawtext::Encoding::Utf16BE : rawtext::Encoding::Utf16LE};
+    std::string reason = unmarkedUtf16Reason();
+    int line = 1;
+    if (const auto unit = firstUndecodableByte(bytes, utf16)) {
+      reason = undecodableByteReason(unit->value, utf16);
+      line = unit->line;
+    }
+    throw XmlParseError(std::move(reason), line, rawtext::lineText(bytes, utf16, line));
+  }
   if (const auto crowded = rawtext::firstCrowdedTag(bytes, kMaxAttributes))
     refuse(tooManyAttributesReason(crowded->name, crowded->attributes), crowded->line);
+}
+
+void screenDecodedRecord(std::string_view bytes, const rawtext::ParserEncoding& encoding) {
+  if (encoding.unitSize != 2 && encoding.encoding != rawtext::Encoding::Other) return;
+  if (const auto byte = firstUndecodableByte(bytes, encoding))
+    throw XmlParseError(undecodableByteReason(byte->value, encoding), byte->line,
+                        rawtext::lineText(bytes, encoding, byte->line));
 }
 
 }  // namespace tarq

@@ -7,6 +7,7 @@
 
 #include "core/parserwords.h"
 #include "rawtext/syntax.h"
+#include "rawtext/systemdecoder.h"
 #include "rawtext/unicode.h"
 
 namespace tarq {
@@ -14,6 +15,14 @@ namespace {
 
 int lineOfOffset(std::string_view bytes, std::size_t offset) {
   return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// The line of the code unit at `offset`, counted by LF units as the parser counts.
+int lineOfUnit(std::string_view bytes, const rawtext::ParserEncoding& encoding, std::size_t offset) {
+  int line = 1;
+  for (std::size_t i = 0; i + 2 <= offset; i += 2)
+    line += rawtext::utf16UnitAt(reinterpret_cast<const unsigned char*>(bytes.data()) + i, encoding.bigEndian) == '\n';
+  return line;
 }
 
 }  // namespace
@@ -45,6 +54,12 @@ std::string readableReason(const char* message, bool atDepthLimit, int code, con
 }
 
 std::optional<ByteAt> firstUndecodableByte(std::string_view bytes, const rawtext::ParserEncoding& encoding) {
+  if (encoding.unitSize == 2) {
+    const std::size_t offset = rawtext::firstLoneSurrogate(bytes, encoding.bigEndian);
+    if (offset == bytes.size()) return std::nullopt;
+    const auto* unit = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
+    return ByteAt{rawtext::utf16UnitAt(unit, encoding.bigEndian), lineOfUnit(bytes, encoding, offset)};
+  }
   if (encoding.unitSize != 1) return std::nullopt;
   const auto undecodable = [&](char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -60,6 +75,8 @@ std::optional<ByteAt> firstUndecodableByte(std::string_view bytes, const rawtext
   std::size_t offset = bytes.size();
   if (encoding.decoder.empty()) {
     offset = rawtext::firstInvalidUtf8(bytes);
+  } else if (encoding.encoding == rawtext::Encoding::Other) {
+    offset = rawtext::firstUndecodableOffset(bytes, encoding.decoder).value_or(bytes.size());
   } else {
     offset = static_cast<std::size_t>(std::find_if(bytes.begin(), bytes.end(), undecodable) - bytes.begin());
   }
@@ -69,6 +86,11 @@ std::optional<ByteAt> firstUndecodableByte(std::string_view bytes, const rawtext
 
 std::string undecodableByteReason(unsigned byte, const rawtext::ParserEncoding& encoding) {
   char hex[8];
+  if (encoding.unitSize == 2) {
+    std::snprintf(hex, sizeof hex, "0x%04X", byte);
+    return "The text holds a lone surrogate, the code unit " + std::string(hex) + ", which is not a character in " +
+           encoding.decoder;
+  }
   std::snprintf(hex, sizeof hex, "0x%02X", byte);
   if (encoding.decoder.empty())
     return "The byte " + std::string(hex) + " is not UTF-8, and the text declares no other encoding";

@@ -29,7 +29,10 @@ std::string entitiesTooLargeReason();
 std::string readableReason(const char* message, bool atDepthLimit, int code = 0, const char* str1 = nullptr,
                            int int1 = 0);
 
-// The first byte that the text's 8-bit encoding does not hold (UTF-8 included), and its line.
+// The first byte that the text's 8-bit encoding does not hold (UTF-8 included, and the
+// encodings read through the system's converter, where it may begin a character the end of the
+// text cuts short), or in UTF-16 the first code unit that is a lone surrogate; and its line.
+// The reason names the byte, or the unit.
 struct ByteAt {
   unsigned value;
   int line;

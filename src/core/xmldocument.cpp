@@ -23,6 +23,7 @@ ChildStarts XmlDocument::loadFromBytes(std::string_view bytes) {
   const rawtext::TextStart start = rawtext::readTextStart(bytes);
   screenRecord(bytes, start);
   ParsedXml parsed = parseXml(bytes, start, &context_);
+  screenDecodedRecord(bytes, start.parser);
   content_ = std::move(parsed.content);
   return std::move(parsed.childStarts);
 }

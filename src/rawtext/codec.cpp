@@ -31,6 +31,15 @@ int decodeAt(const Byte* p, const Byte* end, char32_t& cp) {
   return static_cast<int>(utf8SequenceLength(viewOf(p, end), 0, &cp));
 }
 
+// As decodeAt, and a lone surrogate as utf16ToUtf8 keeps it (ED A0..BF 80..BF) too.
+int decodeUnitAt(const Byte* p, const Byte* end, char32_t& cp) {
+  if (end - p >= 3 && p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xBF && p[2] >= 0x80 && p[2] <= 0xBF) {
+    cp = 0xD000 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    return 3;
+  }
+  return decodeAt(p, end, cp);
+}
+
 std::int64_t lineAt(const Byte* begin, const Byte* at) { return 1 + std::count(begin, at, Byte('\n')); }
 
 [[noreturn]] void throwInvalidByte(const Byte* begin, const Byte* at, Encoding encoding) {
@@ -93,17 +102,24 @@ std::string singleByteToUtf8(std::string_view bytes, Encoding encoding) {
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   const Byte* const begin = bytesOf(bytes);
   const Byte* const end = begin + bytes.size();
-  // A surrogate pair gives 4 UTF-8 bytes, 2 for each of its units; other units give 1 to 3.
+  const auto pairedAt = [&](const Byte* p) {
+    return isHighSurrogate(utf16UnitAt(p, bigEndian)) && end - p >= 4 && isLowSurrogate(utf16UnitAt(p + 2, bigEndian));
+  };
+  // A surrogate pair gives 4 UTF-8 bytes; other units, a lone surrogate among them, 1 to 3.
   std::size_t size = 0;
   for (const Byte* p = begin; p != end; p += 2) {
-    const char16_t u = utf16UnitAt(p, bigEndian);
-    size += u < 0x80 ? 1 : u < 0x800 ? 2 : (isHighSurrogate(u) || isLowSurrogate(u)) ? 2 : 3;
+    if (pairedAt(p)) {
+      size += 4;
+      p += 2;
+      continue;
+    }
+    size += static_cast<std::size_t>(utf8Length(utf16UnitAt(p, bigEndian)));
   }
   std::string out(size, '\0');
   char* o = out.data();
   for (const Byte* p = begin; p != end; p += 2) {
     char32_t cp = utf16UnitAt(p, bigEndian);
-    if (isHighSurrogate(static_cast<char16_t>(cp))) {
+    if (pairedAt(p)) {
       p += 2;
       cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16UnitAt(p, bigEndian) - 0xDC00);
     }
@@ -147,7 +163,7 @@ std::string utf8ToUtf16(std::string_view utf8, bool bigEndian, bool byteOrderMar
     units += static_cast<std::size_t>(run - p);
     if (run == end) break;
     char32_t cp;
-    const int length = decodeAt(run, end, cp);
+    const int length = decodeUnitAt(run, end, cp);
     if (length == 0) throwInvalidByte(begin, run, encoding);
     units += length == 4 ? 2 : 1;
     p = run + length;
@@ -158,7 +174,7 @@ std::string utf8ToUtf16(std::string_view utf8, bool bigEndian, bool byteOrderMar
   if (byteOrderMark) putUnit(0xFEFF, o, bigEndian);
   for (const Byte* p = begin; p != end;) {
     char32_t cp;
-    p += decodeAt(p, end, cp);
+    p += decodeUnitAt(p, end, cp);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       putUnit(static_cast<char16_t>(0xD800 + (cp >> 10)), o, bigEndian);

@@ -36,13 +36,16 @@ class UnencodableText : public std::runtime_error {
 // its own value (Latin1, Ascii).
 std::string singleByteToUtf8(std::string_view bytes, Encoding encoding);
 
-// The bytes must be valid UTF-16 (see isValidUtf16) without the BOM.
+// The bytes must be of an even length, without the BOM. A lone surrogate, which no
+// character's UTF-8 holds, is kept as the three bytes its value would have (0xD800: ED A0 80),
+// which the editor shows as bytes and utf8ToUtf16 writes back as the unit it was.
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
 // The inverse of singleByteToUtf8; throws UnencodableText.
 std::string utf8ToSingleByte(std::string_view utf8, Encoding encoding);
 
-// The text in the given byte order, after a BOM when asked; throws UnencodableText.
+// The text in the given byte order, after a BOM when asked, a lone surrogate kept by
+// utf16ToUtf8 written back as its unit; throws UnencodableText.
 std::string utf8ToUtf16(std::string_view utf8, bool bigEndian, bool byteOrderMark = true);
 
 }  // namespace tarq::rawtext

@@ -5,16 +5,20 @@
 
 namespace tarq::rawtext {
 
+std::optional<Encoding> unmarkedUtf16Of(std::string_view bytes) {
+  if (bytes.size() < 4) return std::nullopt;
+  const auto ascii = [&](std::size_t i) { return bytes[i] != 0 && static_cast<unsigned char>(bytes[i]) < 0x80; };
+  if (bytes[0] == '<' && bytes[1] == 0 && ascii(2) && bytes[3] == 0) return Encoding::Utf16LENoMark;
+  if (bytes[0] == 0 && bytes[1] == '<' && bytes[2] == 0 && ascii(3)) return Encoding::Utf16BENoMark;
+  return std::nullopt;
+}
+
 Encoding detectEncoding(std::string_view bytes) {
+  // UTF-16 is shown as UTF-16 even with a lone surrogate: as 8-bit text the line-break rule
+  // would put a byte into each line break and shift every unit after it.
   const auto mark = byteOrderMarkOf(bytes);
-  if (mark && isUtf16(mark->encoding) && isValidUtf16(bytes.substr(2), mark->encoding == Encoding::Utf16BE))
-    return mark->encoding;
-  // UTF-16 without a mark, told as the parser tells it (see parserEncodingOf).
-  if (!mark) {
-    const ParserEncoding parser = parserEncodingOf(bytes);
-    if (parser.unitSize == 2 && isValidUtf16(bytes, parser.bigEndian))
-      return parser.bigEndian ? Encoding::Utf16BENoMark : Encoding::Utf16LENoMark;
-  }
+  if (mark && isUtf16(mark->encoding) && bytes.size() % 2 == 0) return mark->encoding;
+  if (const auto unmarked = unmarkedUtf16Of(bytes); unmarked && !mark && bytes.size() % 2 == 0) return *unmarked;
   if (const auto named = encodingOfName(declaredEncodingOf(bytes))) {
     switch (*named) {
       case Encoding::Latin1:

@@ -62,12 +62,13 @@ std::size_t editorTextSize(std::string_view bytes) {
     case CodecFamily::Utf16: {
       if (hasUtf16ByteOrderMark(encoding)) p += 2;
       const bool bigEndian = isUtf16BigEndian(encoding);
-      // As utf16ToUtf8 sizes it: a surrogate gives two bytes, other units one to three.
+      // As utf16ToUtf8 sizes it: a surrogate pair gives four bytes, other units one to three.
       return sizeWithLineBreaks([&](char32_t& c, std::size_t& size) {
         if (end - p < 2) return false;
         c = utf16UnitAt(p, bigEndian);
-        size += c < 0x80 ? 1 : c < 0x800 ? 2 : (isHighSurrogate(c) || isLowSurrogate(c)) ? 2 : 3;
-        p += 2;
+        const bool paired = isHighSurrogate(c) && end - p >= 4 && isLowSurrogate(utf16UnitAt(p + 2, bigEndian));
+        size += paired ? 4 : static_cast<std::size_t>(utf8Length(c));
+        p += paired ? 4 : 2;
         return true;
       });
     }

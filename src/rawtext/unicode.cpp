@@ -96,18 +96,21 @@ char16_t utf16UnitAt(const unsigned char* p, bool bigEndian) {
 }
 
 bool isValidUtf16(std::string_view bytes, bool bigEndian) {
-  if (bytes.size() % 2 != 0) return false;
-  const auto* p = reinterpret_cast<const Byte*>(bytes.data());
-  const Byte* const end = p + bytes.size();
-  for (; p != end; p += 2) {
+  return bytes.size() % 2 == 0 && firstLoneSurrogate(bytes, bigEndian) == bytes.size();
+}
+
+std::size_t firstLoneSurrogate(std::string_view bytes, bool bigEndian) {
+  const auto* const begin = reinterpret_cast<const Byte*>(bytes.data());
+  const Byte* const end = begin + (bytes.size() & ~std::size_t(1));
+  for (const Byte* p = begin; p != end; p += 2) {
     const char16_t u = utf16UnitAt(p, bigEndian);
-    if (isLowSurrogate(u)) return false;
+    if (isLowSurrogate(u)) return static_cast<std::size_t>(p - begin);
     if (isHighSurrogate(u)) {
+      if (p + 2 == end || !isLowSurrogate(utf16UnitAt(p + 2, bigEndian))) return static_cast<std::size_t>(p - begin);
       p += 2;
-      if (p == end || !isLowSurrogate(utf16UnitAt(p, bigEndian))) return false;
     }
   }
-  return true;
+  return bytes.size();
 }
 
 int utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }

@@ -24,6 +24,9 @@ std::string wellFormedUtf8(std::string_view bytes);
 
 // Even length and every surrogate paired, in the given byte order; the bytes exclude the BOM.
 bool isValidUtf16(std::string_view bytes, bool bigEndian);
+// The offset of the first code unit that is a surrogate without its other half, or the size of
+// the bytes when there is none. A last odd byte is no unit.
+std::size_t firstLoneSurrogate(std::string_view bytes, bool bigEndian);
 char16_t utf16UnitAt(const unsigned char* p, bool bigEndian);
 inline bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 inline bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }

@@ -544,6 +544,44 @@ TEST_F(LabelDump, CheckPrintsEachFindingWhereItIs) {
   EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
+// A finding of a record in any encoding is placed at its line and column as the editor shows
+// the text: characters it decodes (UTF-8, UTF-16) count one column each; a text it shows byte
+// for byte (an encoding read through iconv, shown through windows-1252) a column a byte, where
+// the window's cursor then stands on the field.
+TEST_F(LabelDump, CheckPlacesAFindingWhereTheEditorShowsIt) {
+  struct Case {
+    const char* encoding;
+    std::string before;  // two characters before the field, on its line
+    int column;
+  };
+  const auto utf16 = [](const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t u : text) bytes += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    return bytes;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8", "\xE3\x81\x82\xE3\x81\x84", 16},
+      {"UTF-16", "", 16},
+#ifndef _WIN32  // Windows has no iconv: these are refused there
+      {"Shift_JIS", "\x82\xA0\x82\xA2", 18},
+      {"EUC-KR", "\xB0\xA1\xB0\xA2", 18},
+      {"ISO-8859-5", "\xB4\xB5", 16},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    const std::string head = "<?xml version=\"1.0\" encoding=\"" + std::string(c.encoding) + "\"?>\n<Label>\n<C103>";
+    const std::string tail = "</C103><Zed>x</Zed>\n</Label>\n";
+    makeFile("encoded.xml", c.before.empty() ? utf16(QString::fromStdString(head).toStdU16String() + u"\u3042\u3044" +
+                                                     QString::fromStdString(tail).toStdU16String())
+                                             : head + c.before + tail);
+    const Outcome r = run({"--check", "encoded.xml"});
+    EXPECT_EQ(r.out,
+              "encoded.xml:3:" + std::to_string(c.column) + ": warning: Zed is not a known code [unknown-code]\n");
+    EXPECT_TRUE(r.err.empty()) << r.err;
+  }
+}
+
 TEST_F(LabelDump, CheckExitStatusOverSeveralFiles) {
   makeFile("clean.xml", "<Label><C103>F1</C103>\n<C312/></Label>");
   makeFile("finding.xml", "<Label><C312>v</C312></Label>");

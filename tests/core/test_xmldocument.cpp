@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <optional>
 #include <string>
@@ -436,6 +437,109 @@ TEST(XmlDocument, AByteWindows1252LeavesUndefinedIsReadOrNamed) {
     EXPECT_EQ(e.reason(), "The byte 0x81 is not a character in CP1252, the encoding the text declares");
     EXPECT_EQ(e.line(), 3);
   }
+}
+
+// The encodings the parser reads through the system's converter: a lead byte that the end of
+// the text cuts short (which the converter's caller drops without a word) and one followed by
+// a character that cannot continue it are both named, with their line.
+TEST(XmlDocument, AByteTheSystemsConverterCannotDecodeIsNamed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no system converter: these encodings are refused (tests/windows)";
+#endif
+  struct Encoding {
+    const char* name;
+    std::string character;  // a character of two bytes
+    std::string utf8;       // the same in UTF-8
+    std::string lead;       // the first byte of one
+  };
+  const Encoding encodings[] = {
+      {"Shift_JIS", "\x82\xA0", "\xE3\x81\x82", "\x82"}, {"EUC-JP", "\xA4\xA2", "\xE3\x81\x82", "\xA4"},
+      {"GB18030", "\xC4\xE3", "\xE4\xBD\xA0", "\x82"},   {"GBK", "\xC4\xE3", "\xE4\xBD\xA0", "\x82"},
+      {"Big5", "\xA4\xA4", "\xE4\xB8\xAD", "\xA4"},      {"EUC-KR", "\xB0\xA1", "\xEA\xB0\x80", "\xB0"},
+  };
+  for (const Encoding& e : encodings) {
+    SCOPED_TRACE(e.name);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"" + std::string(e.name) + "\"?>\r\n";
+    const auto record = [&](const std::string& value, const std::string& after) {
+      return declaration + "<Label>\r\n<A>" + e.character + value + "</A>\r\n</Label>" + after;
+    };
+    EXPECT_EQ(shown(*parse(record(e.character, "\r\n")), 0), e.utf8 + e.utf8);  // the fixture itself is sound
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(e.lead[0]));
+    const std::string reason =
+        "The byte " + std::string(hex) + " is not a character in " + e.name + ", the encoding the text declares";
+    const XmlParseError atTheEnd = failure(record("", e.lead));
+    EXPECT_EQ(atTheEnd.reason(), reason);
+    EXPECT_EQ(atTheEnd.line(), 4);
+    EXPECT_EQ(atTheEnd.lineText(), "</Label>\xEF\xBF\xBD");
+    const XmlParseError beforeATag = failure(record(e.lead, ""));
+    EXPECT_EQ(beforeATag.reason(), reason);
+    EXPECT_EQ(beforeATag.line(), 3);
+  }
+  // A four-byte GB18030 character cut short after its second byte.
+  const XmlParseError cut = failure("<?xml version='1.0' encoding='GB18030'?>\n<Label/>\n\x81\x30");
+  EXPECT_EQ(cut.reason(), "The byte 0x81 is not a character in GB18030, the encoding the text declares");
+  EXPECT_EQ(cut.line(), 3);
+}
+
+namespace {
+
+std::string utf16(const std::u16string& units, bool bigEndian, bool mark) {
+  std::string bytes;
+  for (const char16_t u : (mark ? u"\uFEFF" : u"") + units) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// A lone surrogate, in the middle or last (where the parser's decoder waits for its other half
+// and drops it), with a byte order mark or without one (where the parser would read the text
+// as 8-bit and stop at its first zero byte), is named as UTF-16 with its line, which is quoted
+// as a reader sees it.
+TEST(XmlDocument, ALoneSurrogateIsNamedWithItsLine) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    int line;
+    std::string lineText;
+  };
+  const Case cases[] = {
+      {"high before a tag", u"<Label>\n<A>\xD800</A>\n</Label>", 2, "<A>\xEF\xBF\xBD</A>"},
+      {"low in a value", u"<Label>\r\n<A>x\xDC00y</A>\r\n</Label>", 2, "<A>x\xEF\xBF\xBDy</A>"},
+      {"high last", u"<Label>\n<A>x</A>\n</Label>\xD800", 3, "</Label>\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    for (const bool bigEndian : {false, true}) {
+      for (const bool mark : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + (bigEndian ? ", big-endian" : ", little-endian") +
+                     (mark ? ", marked" : ", unmarked"));
+        const XmlParseError e = failure(utf16(c.text, bigEndian, mark));
+        const std::string unit = c.name[0] == 'l' ? "0xDC00" : "0xD800";
+        EXPECT_EQ(e.reason(), "The text holds a lone surrogate, the code unit " + unit +
+                                  ", which is not a character in UTF-16" + (bigEndian ? "BE" : "LE"));
+        EXPECT_EQ(e.line(), c.line);
+        EXPECT_EQ(e.lineText(), c.lineText);
+      }
+    }
+  }
+}
+
+// UTF-16 without a byte order mark that does not begin "<?" is read by the parser as 8-bit text,
+// which stops at its first zero byte: it is refused as what it is, its line quoted as UTF-16.
+TEST(XmlDocument, UnmarkedUtf16WithoutADeclarationIsRefusedAsSuch) {
+  for (const bool bigEndian : {false, true}) {
+    const XmlParseError e = failure(utf16(u"<Label>\n<A>\u00E9</A>\n</Label>", bigEndian, false));
+    EXPECT_EQ(e.reason(),
+              "The text is UTF-16 without a byte order mark, and does not begin with the XML declaration that would "
+              "tell it");
+    EXPECT_EQ(e.line(), 1);
+    EXPECT_EQ(e.lineText(), "<Label>");
+  }
+  // With the declaration it is read.
+  EXPECT_EQ(shown(*parse(utf16(u"<?xml version='1.0'?><Label><A>\u00E9</A></Label>", true, false)), 0), "\u00E9");
 }
 
 TEST(XmlDocument, LineTextIsWellFormedUtf8) {

@@ -157,6 +157,44 @@ class TestEncodings : public WindowTest {
     saveAs(copy);
     QCOMPARE(QByteArray::fromStdString(readBytes(copy)), unmarkedUtf16(text("\r\n"), bigEndian));
   }
+
+  // UTF-16 with a lone surrogate, marked or not: shown as UTF-16 (the unit as the bytes its
+  // value would have, nothing shifted), refused by Open's parse with the unit and its line,
+  // the line quoted as a reader sees it; saved unedited as it came.
+  void loneSurrogateIsShownAndNamed_data() {
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<bool>("mark");
+    for (const bool bigEndian : {false, true}) {
+      for (const bool mark : {true, false})
+        QTest::newRow(qPrintable(QString(bigEndian ? "BE" : "LE") + (mark ? " marked" : " unmarked")))
+            << bigEndian << mark;
+    }
+  }
+
+  void loneSurrogateIsShownAndNamed() {
+    QFETCH(bool, bigEndian);
+    QFETCH(bool, mark);
+    QByteArray fileBytes = unmarkedUtf16("<Label>\n<A>", bigEndian);
+    fileBytes += bigEndian ? QByteArray("\xD8\x00", 2) : QByteArray("\x00\xD8", 2);
+    fileBytes += unmarkedUtf16("</A>\n</Label>", bigEndian);
+    if (mark) fileBytes.prepend(bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2));
+    const QString file = fixture("surrogate.xml", fileBytes.toStdString());
+
+    form->openFile(file);
+    QCOMPARE(std::string(memo()->recordText().utf8), std::string("<Label>\r\n<A>\xED\xA0\x80</A>\r\n</Label>"));
+    QVERIFY(memo()->text().startsWith("<Label>\r\n<A>"));
+    QVERIFY(memo()->text().endsWith("</A>\r\n</Label>"));
+    QCOMPARE(answer->boxes.size(), std::size_t(1));
+    QCOMPARE(lastBox(), QString::fromUtf8("The text holds a lone surrogate, the code unit 0xD800, which is not a "
+                                          "character in UTF-16%1\r\nLine: 2\r\n<A>\uFFFD</A>.")
+                            .arg(bigEndian ? "BE" : "LE"));
+
+    const QString copy = path("saved.xml");
+    saveAs(copy);
+    QByteArray expected = fileBytes;
+    expected.replace(unmarkedUtf16("\n", bigEndian), unmarkedUtf16("\r\n", bigEndian));
+    QCOMPARE(QByteArray::fromStdString(readBytes(copy)), expected);
+  }
 };
 
 QTEST_MAIN(TestEncodings)

@@ -82,13 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
         utf16Case("Utf16BE", kUtf16Text, true), unmarkedUtf16Case("Utf16LEWithoutBom", kUnmarkedUtf16Text, false),
         unmarkedUtf16Case("Utf16BEWithoutBom", kUnmarkedUtf16Text, true),
         unmarkedUtf16Case("Utf16LEWithoutBomCrLf", u"<?xml version='1.0'?>\r\n<a/>\r\n", false),
-        // Only "<?" tells UTF-16 without a mark, as the parser has it; else it is bytes.
-        byteCase("Utf16WithoutBomOrDeclaration", utf16Bytes(u"<a/>\n", false, false), Encoding::Utf8),
+        // Without "<?" the parser reads it as 8-bit text, and refuses it; the editor shows it as
+        // the UTF-16 it is, and keeps it so.
+        unmarkedUtf16Case("Utf16WithoutBomOrDeclaration", u"<a/>\n", false),
+        unmarkedUtf16Case("Utf16BEWithoutBomOrDeclaration", u"<a>\xD800</a>\r", true),
         byteCase("Utf16WithoutBomOddLength", utf16Bytes(u"<?a?>\n", true, false) + "\n", Encoding::Utf8),
         utf16Case("Utf16BomOnly", u"", false), utf16Case("Utf16LeadingZwnbsp", u"\uFEFFa", true),
         byteCase("Utf16OddLength", utf16Bytes(u"a\nb", false) + "\n", Encoding::SingleByte),
-        byteCase("Utf16LoneSurrogate", utf16Bytes(u"a\r\xD800\n", false), Encoding::SingleByte),
-        byteCase("Utf16BELoneLowSurrogate", utf16Bytes(u"\xDC00\r", true), Encoding::SingleByte)),
+        // A lone surrogate is kept, and so is every unit after it.
+        utf16Case("Utf16LoneSurrogate", u"a\r\xD800\n", false), utf16Case("Utf16BELoneLowSurrogate", u"\xDC00\r", true),
+        utf16Case("Utf16LoneHighSurrogateLast", u"a\n\xDBFF", false),
+        utf16Case("Utf16LoneSurrogatesAndAPair", u"\xDC00\xD800\xD83D\xDE00\xDBFF\n\xDFFF", true)),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FromFileBytes, KeepsUtf8BufferWithoutCopy) {
@@ -168,11 +172,24 @@ INSTANTIATE_TEST_SUITE_P(
             "Line 2 holds the character \"\U0001F600\" (U+1F600), which the text's encoding windows-1252 cannot hold"},
         RefusalCase{"InvalidByteInUtf16", "a\r\nb\r\n\xFF", Encoding::Utf16LE, 3, Kind::InvalidByte, 0xFF,
                     "Line 3 holds the byte 0xFF, which is not a character in UTF-16LE"},
-        RefusalCase{"EncodedSurrogateInUtf16", "\xED\xA0\x80", Encoding::Utf16BE, 1, Kind::InvalidByte, 0xED,
+        // ED A0 80 is the lone surrogate 0xD800 as the editor keeps it (see LoneSurrogates); cut short it is bytes.
+        RefusalCase{"EncodedSurrogateCutShortInUtf16", "\xED\xA0", Encoding::Utf16BE, 1, Kind::InvalidByte, 0xED,
                     "Line 1 holds the byte 0xED, which is not a character in UTF-16BE"},
         RefusalCase{"TruncatedSequenceInWindows1252", "\u00E9\r\n\xC3", Encoding::SingleByte, 2, Kind::InvalidByte,
                     0xC3, "Line 2 holds the byte 0xC3, which is not a character in windows-1252"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A lone surrogate, which no character's UTF-8 holds, is shown as the three bytes its value would
+// have, and written back as the unit it was; a pair is its character.
+TEST(LoneSurrogates, AreShownAsTheirValuesBytesAndWrittenBack) {
+  const std::string file = utf16Bytes(u"<A>\xD800</A>\r\n<B>\xDC00\xD83D\xDE00</B>", false);
+  const auto text = fromFileBytes(file);
+  EXPECT_EQ(text.encoding, Encoding::Utf16LE);
+  EXPECT_EQ(text.utf8, "<A>\xED\xA0\x80</A>\r\n<B>\xED\xB0\x80\U0001F600</B>");
+  EXPECT_EQ(toRawBytes(text.utf8, text.encoding), file);
+  // Two halves that an edit brings together are the pair they make.
+  EXPECT_EQ(toRawBytes("\xED\xA0\xBD\xED\xB8\x80", Encoding::Utf16BENoMark), "\xD8\x3D\xDE\x00"s);
+}
 
 TEST(ToRawBytes, Utf8KeepsInvalidBytesAsTheyAre) {
   const std::string editor = "a\xFF\r\n\xED\xA0\x80\0"s;

@@ -60,13 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"Utf16BomWinsOverDeclaration", utf16Bytes(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", false),
                    Encoding::Utf16LE},
         DetectCase{"Utf16OddLength", utf16Bytes(u"ab", false) + "c", Encoding::SingleByte},
+        // A lone surrogate is the parser's to refuse; as 8-bit text the line breaks would shift
+        // the units after them.
         DetectCase{"Utf16LoneHighSurrogate",
                    utf16Bytes(u"a\xD800"
                               "b",
                               false),
-                   Encoding::SingleByte},
-        DetectCase{"Utf16LoneLowSurrogate", utf16Bytes(u"a\xDC00", true), Encoding::SingleByte},
-        DetectCase{"Utf16HighSurrogateAtEnd", utf16Bytes(u"a\xD83D", true), Encoding::SingleByte}),
+                   Encoding::Utf16LE},
+        DetectCase{"Utf16LoneLowSurrogate", utf16Bytes(u"a\xDC00", true), Encoding::Utf16BE},
+        DetectCase{"Utf16HighSurrogateAtEnd", utf16Bytes(u"a\xD83D", true), Encoding::Utf16BE},
+        // Without a mark: '<' and another ASCII character, as UTF-16; '<' alone, or a NUL after
+        // it, is no sign of it.
+        DetectCase{"Utf16WithoutBomOrDeclaration", utf16Bytes(u"<a/>", false, false), Encoding::Utf16LENoMark},
+        DetectCase{"Utf16BEWithoutBomLoneSurrogate", utf16Bytes(u"<a>\xD800</a>", true, false),
+                   Encoding::Utf16BENoMark},
+        DetectCase{"LessThanThenNuls", "<\0\0\0"s, Encoding::Utf8},
+        DetectCase{"NulThenLessThanThenText", "\0<Label>"s, Encoding::Utf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EncodingName, NamesEachEncoding) {
