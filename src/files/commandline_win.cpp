@@ -4,7 +4,6 @@
 #include <shellapi.h>
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace tarq::files {
 
@@ -13,7 +12,11 @@ QString fileNameOfArgument(const char* argument) { return QString::fromUtf8(argu
 // With the separators the user types: a folder's records come with Qt's slashes.
 std::string argumentOfFileName(const QString& name) { return QDir::toNativeSeparators(name).toStdString(); }
 
-bool namesFolder(const char* argument) { return QFileInfo(fileNameOfArgument(argument)).isDir(); }
+// By the system's own call, as the folder's walk is: it is asked on the workers.
+bool namesFolder(const char* argument) {
+  const DWORD attributes = GetFileAttributesW(QString::fromUtf8(argument).toStdWString().c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 WideCommandLine::WideCommandLine() {
   int count = 0;
