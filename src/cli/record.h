@@ -23,7 +23,8 @@ struct RecordInput {
   // Standard input's text, or why it could not be read, once readStandardInput() has read it.
   std::optional<rawtext::EditorText> text{};
   std::optional<Failure> unread{};
-  std::uint64_t number = 0;  // its place in the run, from 0
+  std::uint64_t number = 0;             // its place in the run, from 0
+  std::optional<std::uint64_t> size{};  // the file's, as its name was looked at; none: not looked at
 };
 
 // The record of a command-line argument: "-" is standard input, anything else a file.

@@ -60,13 +60,20 @@ bool RecordNames::several() {
 }
 
 void RecordNames::add(RecordInput input) {
-  if (input.standardInput || !files::namesFolder(input.name.c_str())) {
+  const files::ArgumentLook look =
+      input.standardInput ? files::ArgumentLook() : files::lookAtArgument(input.name.c_str());
+  if (!look.folder) {
+    input.size = look.size;
     pending_.push_back(std::move(input));
     return;
   }
-  const std::vector<QString> files = files::recordFilesBelow(fileNameOfArgument(input.name.c_str()));
-  if (files.empty()) complain(input.name, "no *.xml record below it");
-  for (const QString& file : files) pending_.push_back({argumentOfFileName(file), file, false});
+  std::vector<files::FoundRecord> found = files::recordsBelow(fileNameOfArgument(input.name.c_str()));
+  if (found.empty()) complain(input.name, "no *.xml record below it");
+  for (files::FoundRecord& record : found) {
+    RecordInput below{argumentOfFileName(record.path), std::move(record.path), false};
+    below.size = record.size;
+    pending_.push_back(std::move(below));
+  }
 }
 
 bool RecordNames::readFromList() {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,13 @@ namespace tarq::files {
 QString fileNameOfArgument(const char* argument);
 // The argument that names a file: its inverse.
 std::string argumentOfFileName(const QString& name);
-// Whether an argument names a folder (a link to one included), asked of the argument as it
-// is: a run over many names asks it of each, one after the other.
-bool namesFolder(const char* argument);
+// What an argument names, asked of the system once: a run over many names asks it of each,
+// one after the other.
+struct ArgumentLook {
+  bool folder = false;                // a folder, or a link to one
+  std::optional<std::uint64_t> size;  // a file's size; none where nothing could be looked at
+};
+ArgumentLook lookAtArgument(const char* argument);
 
 #ifdef _WIN32
 // The program's arguments as UTF-8, taken from the wide command line: the char arguments

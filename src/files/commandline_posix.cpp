@@ -10,9 +10,10 @@ QString fileNameOfArgument(const char* argument) { return fileNameFromNative(arg
 
 std::string argumentOfFileName(const QString& name) { return nativeFileName(name).toStdString(); }
 
-bool namesFolder(const char* argument) {
+ArgumentLook lookAtArgument(const char* argument) {
   struct stat status {};
-  return ::stat(argument, &status) == 0 && S_ISDIR(status.st_mode);
+  if (::stat(argument, &status) != 0) return {};
+  return {S_ISDIR(status.st_mode), static_cast<std::uint64_t>(status.st_size)};
 }
 
 }  // namespace tarq::files

@@ -13,9 +13,12 @@ QString fileNameOfArgument(const char* argument) { return QString::fromUtf8(argu
 std::string argumentOfFileName(const QString& name) { return QDir::toNativeSeparators(name).toStdString(); }
 
 // By the system's own call, as the folder's walk is: it is asked on the workers.
-bool namesFolder(const char* argument) {
-  const DWORD attributes = GetFileAttributesW(QString::fromUtf8(argument).toStdWString().c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+ArgumentLook lookAtArgument(const char* argument) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(QString::fromUtf8(argument).toStdWString().c_str(), GetFileExInfoStandard, &data))
+    return {};
+  return {(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+          (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
 }
 
 WideCommandLine::WideCommandLine() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace tarq::files {
@@ -11,5 +12,11 @@ namespace tarq::files {
 // followed, neither to files nor to folders, so a folder's records are its own and a loop of
 // links ends. A folder that cannot be read gives none.
 std::vector<QString> recordFilesBelow(const QString& folder);
+// The same, each with its size as the walk found it.
+struct FoundRecord {
+  QString path;
+  std::uint64_t size = 0;
+};
+std::vector<FoundRecord> recordsBelow(const QString& folder);
 
 }  // namespace tarq::files

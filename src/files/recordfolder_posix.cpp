@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/filenames.h"
 
@@ -22,7 +23,7 @@ bool namedAsRecord(std::string_view name) {
 
 // By the names' own bytes: Qt's walk decodes a name that is not UTF-8 into one that names no
 // file, and the record would be lost from the run. Links are looked at, never followed.
-void walk(const std::string& folder, std::vector<std::string>& found) {
+void walk(const std::string& folder, std::vector<std::pair<std::string, std::uint64_t>>& found) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
@@ -36,7 +37,7 @@ void walk(const std::string& folder, std::vector<std::string>& found) {
     if (S_ISDIR(status.st_mode)) {
       walk(path, found);
     } else if (namedAsRecord(name)) {
-      found.push_back(std::move(path));  // a FIFO or a device too: its read says what it is
+      found.emplace_back(std::move(path), status.st_size);  // a FIFO or a device too: its read says what it is
     }
   }
   ::closedir(dir);
@@ -44,16 +45,16 @@ void walk(const std::string& folder, std::vector<std::string>& found) {
 
 }  // namespace
 
-std::vector<QString> recordFilesBelow(const QString& folder) {
+std::vector<FoundRecord> recordsBelow(const QString& folder) {
   std::string root = nativeFileName(folder).toStdString();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  std::vector<std::string> found;
+  std::vector<std::pair<std::string, std::uint64_t>> found;
   walk(root, found);
   std::sort(found.begin(), found.end());
-  std::vector<QString> paths;
-  paths.reserve(found.size());
-  for (const std::string& path : found) paths.push_back(fileNameFromNative(path));
-  return paths;
+  std::vector<FoundRecord> records;
+  records.reserve(found.size());
+  for (const auto& [path, size] : found) records.push_back({fileNameFromNative(path), size});
+  return records;
 }
 
 }  // namespace tarq::files

@@ -22,7 +22,7 @@ bool namedAsRecord(const std::wstring& name) {
 // By the system's own calls: the batch command walks a folder on a worker while others open
 // files, which Qt's walk on Windows does not stand. Links and junctions (reparse points) are
 // looked at, never followed.
-void walk(const std::wstring& folder, std::vector<std::wstring>& found) {
+void walk(const std::wstring& folder, std::vector<std::pair<std::wstring, std::uint64_t>>& found) {
   WIN32_FIND_DATAW entry;
   const HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                                          nullptr, FIND_FIRST_EX_LARGE_FETCH);
@@ -35,7 +35,7 @@ void walk(const std::wstring& folder, std::vector<std::wstring>& found) {
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       walk(path, found);
     } else if (namedAsRecord(name)) {
-      found.push_back(std::move(path));
+      found.emplace_back(std::move(path), (std::uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
     }
   } while (FindNextFileW(search, &entry));
   FindClose(search);
@@ -43,28 +43,29 @@ void walk(const std::wstring& folder, std::vector<std::wstring>& found) {
 
 }  // namespace
 
-std::vector<QString> recordFilesBelow(const QString& folder) {
+std::vector<FoundRecord> recordsBelow(const QString& folder) {
   // Qt's spelling of the folder, without a separator at its end unless it is a drive's root.
   QString base = QDir::fromNativeSeparators(folder);
   while (base.size() > 1 && base.endsWith(u'/') && !base.endsWith(u":/")) base.chop(1);
   const QString root = QDir::toNativeSeparators(base);
-  std::vector<std::wstring> native;
+  std::vector<std::pair<std::wstring, std::uint64_t>> native;
   walk(root.endsWith(u'\\') ? root.chopped(1).toStdWString() : root.toStdWString(), native);
   // Each path as Qt's walk spelled it, sorted by its bytes in UTF-8.
   const qsizetype below = root.endsWith(u'\\') ? root.size() : root.size() + 1;
-  std::vector<std::pair<QByteArray, QString>> found;
+  std::vector<std::pair<QByteArray, FoundRecord>> found;
   found.reserve(native.size());
-  for (const std::wstring& path : native) {
+  for (const auto& [path, size] : native) {
     QString name = base;
     if (!name.endsWith(u'/')) name += u'/';
     name += QDir::fromNativeSeparators(QString::fromStdWString(path).mid(below));
-    found.emplace_back(name.toUtf8(), std::move(name));
+    QByteArray key = name.toUtf8();
+    found.emplace_back(std::move(key), FoundRecord{std::move(name), size});
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<QString> paths;
-  paths.reserve(found.size());
-  for (auto& f : found) paths.push_back(std::move(f.second));
-  return paths;
+  std::vector<FoundRecord> records;
+  records.reserve(found.size());
+  for (auto& f : found) records.push_back(std::move(f.second));
+  return records;
 }
 
 }  // namespace tarq::files
