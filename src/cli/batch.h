@@ -35,7 +35,8 @@ using RecordSource = std::function<std::optional<RecordInput>()>;
 
 struct Workers {
   unsigned count = 1;  // 1: every record on the calling thread, one after the other
-  // How many records may be taken and not yet handed on, at most; 0: two batches a worker.
+  // How many records may be taken and not yet handed on, at most; 0: four batches a worker,
+  // so that a worker is not kept waiting by one slower than the rest.
   // Results that are ready wait in it for those before them, so memory stays bounded however
   // many records the run has.
   std::size_t window = 0;
@@ -186,7 +187,7 @@ void decodeInOrder(const RecordSource& next, const std::function<std::unique_ptr
   }
   std::size_t batch = workers.batch != 0 ? workers.batch : Workers::kBatch;
   if (workers.window != 0) batch = std::min(batch, workers.window);
-  const std::size_t places = workers.window != 0 ? workers.window / batch : std::size_t(2) * workers.count;
+  const std::size_t places = workers.window != 0 ? workers.window / batch : std::size_t(4) * workers.count;
   batch::Window<Desk, Result> window(next, decode, places, batch);
   // Stopped and joined on every way out, an exception's included.
   struct Crew {

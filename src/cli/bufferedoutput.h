@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,9 @@ namespace tarq::cli {
 // written ahead on a worker and sent in its turn.
 class BufferedOutput {
  public:
-  static constexpr std::size_t kCapacity = 64 * 1024;
+  // A megabyte: on a virtual machine each write costs some microseconds, and a run writes
+  // some hundred megabytes.
+  static constexpr std::size_t kCapacity = 1024 * 1024;
 
   explicit BufferedOutput(std::FILE* target) : target_(target) {}
   explicit BufferedOutput(std::string& memory) : memory_(&memory) {}
@@ -68,7 +71,8 @@ class BufferedOutput {
   std::size_t used_ = 0;
   bool good_ = true;
   int error_ = 0;
-  char buffer_[kCapacity];
+  std::unique_ptr<char[]> bufferBlock_{new char[kCapacity]};  // not on the stack: a megabyte
+  char* const buffer_ = bufferBlock_.get();
 };
 
 }  // namespace tarq::cli

@@ -83,9 +83,11 @@ int runLabelDump(int argc, char** argv) {
   const std::unique_ptr<Report> report = makeReport(settings);
   report->start(out);
   const bool terminal = isTerminal(stderr);
-  // Where the records themselves come to the terminal, they are the progress.
+  // Where the records themselves come to the terminal, they are the progress, each shown as
+  // soon as it is written.
+  const bool toTerminal = isTerminal(stdout);
   std::optional<ProgressLine> progress;
-  if (terminal && !isTerminal(stdout)) progress.emplace(stderr, names.total(), start);
+  if (terminal && !toTerminal) progress.emplace(stderr, names.total(), start);
 
   const unsigned workers = several ? options.jobs.value_or(usableCores()) : 1;
   std::uint64_t taken = 0;
@@ -112,8 +114,8 @@ int runLabelDump(int argc, char** argv) {
         }
         // What came before a failure's message on standard output goes out first, for where
         // both streams reach one terminal.
+        if (!err.empty() || toTerminal) out.send();
         if (!err.empty()) {
-          out.send();
           std::fwrite(err.data(), 1, err.size(), stderr);
           std::fflush(stderr);
           err.clear();

@@ -51,9 +51,10 @@ std::string fileErrorMessage(FileOperation operation, const QString& path, const
 
 namespace {
 
-// Reads to the end of an open device. `size` is what the device says it holds (-1 when it
-// cannot tell: a pipe, /proc); that much is allocated at once, and anything past it is read in
-// pieces, so a file that grows, or a stream, is stopped at the capacity before it is held.
+// Reads an open device. `size` is what the device says it holds (-1, or 0, when it cannot
+// tell: a pipe, /proc): a file is read as large as it was when it was opened, in one piece,
+// with no read more to find its end; a stream to its end in pieces, stopped at the capacity
+// before it is held.
 template <typename Device, typename OnReadError>
 std::string readAll(Device& device, qint64 size, qint64 capacity, OnReadError onReadError) {
   if (size > capacity) throw FileError(kCapacityMessage);
@@ -68,6 +69,7 @@ std::string readAll(Device& device, qint64 size, qint64 capacity, OnReadError on
     }
     got += n;
   }
+  if (got > 0) return bytes;
   char piece[64 * 1024];
   for (;;) {
     const qint64 n = device.read(piece, sizeof piece);

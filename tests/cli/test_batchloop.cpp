@@ -46,7 +46,7 @@ struct Numbered {
 
 struct Case {
   unsigned workers;
-  std::size_t window;  // 0: the default, two batches a worker
+  std::size_t window;  // 0: the default, four batches a worker
   std::size_t batch;   // 0: the default
   std::size_t held;    // what the window comes to
 };
@@ -104,7 +104,7 @@ TEST_P(DecodeInOrder, HandsOnInOrderWithinTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, DecodeInOrder,
-                         testing::Values(Case{1, 0, 0, 1}, Case{2, 0, 0, 64}, Case{4, 0, 1, 8}, Case{4, 5, 1, 5},
+                         testing::Values(Case{1, 0, 0, 1}, Case{2, 0, 0, 128}, Case{4, 0, 1, 16}, Case{4, 5, 1, 5},
                                          Case{8, 2, 1, 2}, Case{4, 12, 4, 12}),
                          [](const testing::TestParamInfo<Case>& info) {
                            return std::to_string(info.param.workers) + "Workers" + std::to_string(info.param.held) +
