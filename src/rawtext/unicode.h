@@ -23,6 +23,8 @@ class Utf8Check {
   void feed(std::string_view piece);
   // After the last piece: every byte was part of a well-formed sequence.
   bool wellFormed() const { return good_ && carried_ == 0; }
+  // A byte that is not part of a well-formed sequence has come already.
+  bool failed() const { return !good_; }
 
  private:
   char carry_[4] = {};
