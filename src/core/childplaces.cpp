@@ -60,6 +60,8 @@ void ChildPlaces::add(std::size_t start) {
     starts_.push_back(static_cast<std::uint32_t>(start));
     return;
   }
+  placed_ = true;
+  if (lost_) throw PlacesLost();
   counter_.pass(text_.substr(counted_ - base_, start - counted_));
   counted_ = start;
   position_ = counter_.here();

@@ -44,7 +44,8 @@ class ChildPlaces {
  public:
   ChildPlaces(std::string_view text, bool taken) : text_(text), taken_(taken) {}
   // For a text read in pieces: each child's position (line and column) is found as the child
-  // is read, and nothing is kept; a place that cannot be taken throws PlacesLost.
+  // is read, and nothing is kept. Once a place cannot be taken, placing a child throws
+  // PlacesLost, and so does confirm() where any child was placed.
   explicit ChildPlaces(TextWindow& window) : taken_(true), window_(&window) {}
   void readBy(_xmlParserCtxt* ctxt) { ctxt_ = ctxt; }
 
@@ -69,6 +70,11 @@ class ChildPlaces {
   ChildStarts take() { return taken_ ? std::move(starts_) : ChildStarts(); }
   // Read in pieces: where the last child placed starts.
   TextPosition position() const { return position_; }
+  // Read in pieces, after the parse: throws PlacesLost where a child was placed and a place
+  // could not be taken (a document element without children needs none).
+  void confirm() const {
+    if (lost_ && placed_) throw PlacesLost();
+  }
 
  private:
   // The text as far as it is at hand: the whole, or the window's bytes from base_ on.
@@ -88,7 +94,10 @@ class ChildPlaces {
   std::size_t here() const;
   void check(bool good) {
     if (good) return;
-    if (window_ != nullptr) throw PlacesLost();
+    if (window_ != nullptr) {
+      lost_ = true;
+      return;
+    }
     taken_ = false;
     starts_ = {};
   }
@@ -104,6 +113,8 @@ class ChildPlaces {
   LineCounter counter_;      // read in pieces: at counted_, the last child's start
   std::size_t counted_ = 0;  // (the window keeps the bytes from there)
   TextPosition position_;
+  bool lost_ = false;
+  bool placed_ = false;
 };
 
 // Where each of the `count` children of the document element starts in the editor's text

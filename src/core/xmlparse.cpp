@@ -416,6 +416,7 @@ ParsedXml Parse::run() {
     fail();
   }
   checkWholeTextRead(bytes_, encoding_);
+  if (stream_) places_.confirm();
   if (owner_ && !liftLimits_) {
     if (ctxt_->myDoc) xmlFreeDoc(ctxt_->myDoc);
     ctxt_->myDoc = nullptr;
