@@ -1,6 +1,7 @@
 #include "rawtext/crowdedtag.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "rawtext/syntax.h"
 
