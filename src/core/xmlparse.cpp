@@ -415,8 +415,11 @@ ParsedXml Parse::run() {
     if (stream_) throw XmlParseError(reason_, line_, std::string(), column_);
     fail();
   }
-  checkWholeTextRead(bytes_, encoding_);
-  if (stream_) places_.confirm();
+  if (stream_) {
+    places_.confirm();  // the text read in pieces looked for a NUL itself
+  } else {
+    checkWholeTextRead(bytes_, encoding_);
+  }
   if (owner_ && !liftLimits_) {
     if (ctxt_->myDoc) xmlFreeDoc(ctxt_->myDoc);
     ctxt_->myDoc = nullptr;

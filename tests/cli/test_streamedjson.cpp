@@ -26,10 +26,10 @@ namespace {
 using namespace tarq;
 using namespace tarq::cli;
 
-// What a BufferedOutput wrote to a file of the test's own, read back.
+// What a BufferedOutput wrote to a file in a folder of the test's own, read back.
 class Captured {
  public:
-  Captured() : file_(std::tmpfile()) {}
+  Captured() : file_(std::fopen(QFile::encodeName(dir_.filePath("out")).constData(), "w+b")) {}
   ~Captured() {
     if (file_) std::fclose(file_);
   }
@@ -46,6 +46,7 @@ class Captured {
   }
 
  private:
+  QTemporaryDir dir_;
   std::FILE* file_;
 };
 
