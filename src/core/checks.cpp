@@ -9,8 +9,6 @@
 namespace tarq {
 namespace {
 
-constexpr std::uint32_t kUnset = 0xFFFFFFFF;
-constexpr std::uint32_t kNotLookedUp = 0xFFFFFFFE;
 constexpr std::size_t kSnippetCharacters = 20;
 
 // The start of a text on one line, without the white space around it: line breaks and tabs
@@ -44,60 +42,47 @@ std::string_view checkName(Finding::Check check) {
   return "";
 }
 
-RecordChecks::FieldFindings RecordChecks::check(const CheckedField& field) {
-  FieldFindings found;
-  const auto add = [&](Finding::Check check, std::uint32_t detail) { found.list[found.count++] = {check, detail}; };
-  if (field.entry && field.entry->mustBeBlank && field.valueKind != ValueKind::Blank)
-    add(Finding::Check::MustBeBlank, 0);
-  if (field.kind == NodeKind::Element) {
-    const std::uint32_t name = field.nameId;
-    if (name >= firstOfName_.size()) {
-      firstOfName_.resize(name + 1, kUnset);
-      suggestionOfName_.resize(name + 1, kNotLookedUp);
-    }
-    if (field.entry == nullptr) {
-      if (suggestionOfName_[name] == kNotLookedUp) {
-        const std::string_view likely = likelyCode(field.name);
-        suggestionOfName_[name] =
-            likely.empty() ? Finding::kNoSuggestion : static_cast<std::uint32_t>(suggestions_.size());
-        if (!likely.empty()) suggestions_.push_back(likely);
-      }
-      add(Finding::Check::UnknownCode, suggestionOfName_[name]);
-    }
-    if (field.valueKind == ValueKind::Markup) add(Finding::Check::Structure, 0);
-    if (firstOfName_[name] == kUnset) {
-      firstOfName_[name] = field.index;
-    } else {
-      add(Finding::Check::DuplicateCode, firstOfName_[name]);
-    }
-  } else if (field.kind == NodeKind::Text || field.kind == NodeKind::CData) {
-    add(Finding::Check::StrayText, 0);
+void RecordChecks::makeRoomFor(std::uint32_t name) {
+  const std::size_t room = std::max<std::size_t>(name + 1, 2 * firstOfName_.size());  // for many more at once
+  firstOfName_.resize(room, kUnset);
+  suggestionOfName_.resize(room, kNotLookedUp);
+}
+
+std::uint32_t RecordChecks::suggestionFor(std::uint32_t name, std::string_view code) {
+  if (suggestionOfName_[name] == kNotLookedUp) {
+    const std::string_view likely = likelyCode(code);
+    suggestionOfName_[name] = likely.empty() ? Finding::kNoSuggestion : static_cast<std::uint32_t>(suggestions_.size());
+    if (!likely.empty()) suggestions_.push_back(likely);
   }
-  return found;
+  return suggestionOfName_[name];
 }
 
 Findings checkRecord(const LabelTree& tree) {
   Findings findings;
   if (tree.isEmpty()) return findings;
-  // Runs every check, handing each finding to `add(field, found)`; gives the checks' suggestions.
+  // Runs every check, handing each finding to `add(field, found)`.
+  RecordChecks checks(tree.nameCount());
   const auto run = [&](const auto& add) {
-    RecordChecks checks;
+    checks.startAgain();
     for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
       const auto index = static_cast<std::uint32_t>(i);
-      const RecordChecks::FieldFindings found = checks.check(
-          {index, tree.fieldKind(i), tree.fieldEntry(i), tree.fieldNameId(i), tree.fieldName(i), tree.valueKind(i)});
+      const NodeKind kind = tree.fieldKind(i);
+      const FieldEntry* entry = tree.fieldEntry(i);
+      const std::string_view name = entry || kind != NodeKind::Element ? std::string_view() : tree.fieldName(i);
+      const RecordChecks::FieldFindings found =
+          checks.check({index, kind, entry, tree.fieldNameId(i), name, tree.valueKind(i)});
       for (std::size_t k = 0; k < found.count; ++k) add(index, found.list[k]);
     }
-    return checks.takeSuggestions();
   };
   // Counted first, so the list is made once at its size: grown a finding at a time, a million
   // of them would leave their earlier copies behind in the window's memory.
   std::size_t count = 0;
   run([&](std::uint32_t, const RecordChecks::Found&) { ++count; });
   findings.list.reserve(count);
-  findings.suggestions = run([&](std::uint32_t field, const RecordChecks::Found& found) {
+  run([&](std::uint32_t field, const RecordChecks::Found& found) {
     findings.list.push_back(Finding{field, found.check, found.detail});
   });
+  findings.suggestions = checks.takeSuggestions();
   return findings;
 }
 
@@ -141,8 +126,14 @@ void appendFindingText(std::string& out, const FindingFacts& facts) {
 
 void appendFindingText(std::string& out, const LabelTree& tree, const Finding& finding) {
   const std::size_t field = finding.field;
-  FindingFacts facts{
-      finding.check, tree.fieldName(field), tree.fieldKind(field), tree.valueKind(field), tree.valueText(field), {}, 0};
+  const bool quotesValue = finding.check == Finding::Check::MustBeBlank || finding.check == Finding::Check::StrayText;
+  FindingFacts facts{finding.check,
+                     tree.fieldName(field),
+                     tree.fieldKind(field),
+                     tree.valueKind(field),
+                     quotesValue ? tree.valueText(field) : std::string_view(),
+                     {},
+                     0};
   if (finding.check == Finding::Check::UnknownCode && finding.detail != Finding::kNoSuggestion)
     facts.suggestion = tree.suggestion(finding.detail);
   if (finding.check == Finding::Check::DuplicateCode) facts.firstLine = tree.position(finding.detail).line;

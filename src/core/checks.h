@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,7 @@ struct CheckedField {
   NodeKind kind;
   const FieldEntry* entry;  // null for a code the dictionary does not know
   std::uint32_t nameId;     // fields of one name share it
-  std::string_view name;
+  std::string_view name;    // needed only for an element whose code is not known
   ValueKind valueKind;
 };
 
@@ -32,16 +33,45 @@ class RecordChecks {
   };
   // A field has at most four findings, in the order they are listed.
   struct FieldFindings {
-    std::array<Found, 4> list{};
+    std::array<Found, 4> list;
     std::size_t count = 0;
   };
 
-  FieldFindings check(const CheckedField& field);
+  // `names`: how many names the record's fields have, where it is known.
+  explicit RecordChecks(std::size_t names = 0) : firstOfName_(names, kUnset), suggestionOfName_(names, kNotLookedUp) {}
+
+  FieldFindings check(const CheckedField& field) {
+    FieldFindings found;
+    const auto add = [&](Finding::Check check, std::uint32_t detail) { found.list[found.count++] = {check, detail}; };
+    if (field.entry && field.entry->mustBeBlank && field.valueKind != ValueKind::Blank)
+      add(Finding::Check::MustBeBlank, 0);
+    if (field.kind == NodeKind::Element) {
+      const std::uint32_t name = field.nameId;
+      if (name >= firstOfName_.size()) makeRoomFor(name);
+      if (field.entry == nullptr) add(Finding::Check::UnknownCode, suggestionFor(name, field.name));
+      if (field.valueKind == ValueKind::Markup) add(Finding::Check::Structure, 0);
+      if (firstOfName_[name] == kUnset) {
+        firstOfName_[name] = field.index;
+      } else {
+        add(Finding::Check::DuplicateCode, firstOfName_[name]);
+      }
+    } else if (field.kind == NodeKind::Text || field.kind == NodeKind::CData) {
+      add(Finding::Check::StrayText, 0);
+    }
+    return found;
+  }
+  // The record's fields are checked again from the first; the codes looked up are kept.
+  void startAgain() { std::fill(firstOfName_.begin(), firstOfName_.end(), kUnset); }
   // The codes that unknown ones most likely mean, which UnknownCode details point into.
   const std::vector<std::string_view>& suggestions() const { return suggestions_; }
   std::vector<std::string_view> takeSuggestions() { return std::move(suggestions_); }
 
  private:
+  void makeRoomFor(std::uint32_t name);
+  std::uint32_t suggestionFor(std::uint32_t name, std::string_view code);
+
+  static constexpr std::uint32_t kUnset = 0xFFFFFFFF;
+  static constexpr std::uint32_t kNotLookedUp = 0xFFFFFFFE;
   std::vector<std::uint32_t> firstOfName_;       // by name id: the first element of it
   std::vector<std::uint32_t> suggestionOfName_;  // by name id, once looked up
   std::vector<std::string_view> suggestions_;

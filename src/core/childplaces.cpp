@@ -54,12 +54,7 @@ void ChildPlaces::ended() {
   release();
 }
 
-void ChildPlaces::add(std::size_t start) {
-  if (!taken_) return;
-  if (window_ == nullptr) {
-    starts_.push_back(static_cast<std::uint32_t>(start));
-    return;
-  }
+void ChildPlaces::placeInWindow(std::size_t start) {
   placed_ = true;
   if (lost_) throw PlacesLost();
   counter_.pass(text_.substr(counted_ - base_, start - counted_));

@@ -101,7 +101,14 @@ class ChildPlaces {
     taken_ = false;
     starts_ = {};
   }
-  void add(std::size_t at);
+  void add(std::size_t at) {
+    if (window_ == nullptr) {
+      if (taken_) starts_.push_back(static_cast<std::uint32_t>(at));
+      return;
+    }
+    placeInWindow(at);
+  }
+  void placeInWindow(std::size_t at);
 
   std::string_view text_;
   std::size_t base_ = 0;  // the offset of text_'s first byte in the whole text
