@@ -221,7 +221,9 @@ def main():
         ours_m, theirs_m = peaks["dump" + suffix], peaks["lint" + suffix]
         label = f"dump --json, {args.fields} fields{suffix}"
         table.add(f"{label}: wall", ours_t, theirs_t, "s", 1.0, paired(ours_t, theirs_t))
-        table.add(f"{label}: peak memory", ours_m, theirs_m, "MB", 0.5, paired(ours_m, theirs_m))
+        # The plain record is written as it is read, without its tree.
+        table.add(f"{label}: peak memory", ours_m, theirs_m, "MB", 0.1 if suffix == "" else 0.5,
+                  paired(ours_m, theirs_m))
     table.add(f"dump: {args.fields} vs {args.fields // 10} fields", dump_t, dump_small, "s", 11,
               against(dump_t, dump_small))
 

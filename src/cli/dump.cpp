@@ -14,6 +14,7 @@
 #include "cli/progress.h"
 #include "cli/recordnames.h"
 #include "cli/report.h"
+#include "cli/streamedjson.h"
 
 namespace tarq::cli {
 namespace {
@@ -35,14 +36,17 @@ struct Desk {
 };
 
 // What a record gives the run: how it came out, and its output written ahead, or its result
-// to be written in its turn.
+// to be written in its turn; or nothing yet, for a large record whose JSON is written while it
+// is read, in its turn.
 struct Written {
   Outcome outcome = Outcome::Failed;
   std::string out{}, err{};
   std::optional<DecodedRecord> result{};
+  bool streamed = false;
 };
 
-Written decodeAndWrite(Desk& desk, const RecordInput& input, bool writeAhead) {
+Written decodeAndWrite(Desk& desk, const RecordInput& input, bool writeAhead, Form form) {
+  if (form == Form::Json && mayStreamJson(input)) return {.streamed = true};
   DecodedRecord result = parseRecord(desk.document, input);
   Written written{.outcome = outcomeOf(result)};
   if (!writeAhead || result.tree.fieldCount() > kWrittenAhead) {
@@ -63,6 +67,26 @@ int cannotWrite(int error) {
   std::fprintf(stderr, "tarq-label-dump: cannot write the output: %s\n", std::strerror(error));
   return kCannotWrite;
 }
+
+// The large records written while they are read, on the thread that writes the output; one
+// that road does not take (a failure, another encoding) is decoded here, into a document of
+// this thread's own.
+class StreamedRecords {
+ public:
+  explicit StreamedRecords(BufferedOutput& out) : json_(out) {}
+  // Writes the record, or leaves its result in `written` to be written as any other's.
+  void write(const RecordInput& input, Written& written) {
+    written.streamed = false;
+    if (writeStreamedJson(input, json_, written.outcome)) return;
+    if (!document_) document_ = std::make_unique<XmlDocument>();
+    written.result = parseRecord(*document_, input);
+    written.outcome = outcomeOf(*written.result);
+  }
+
+ private:
+  JsonReport json_;
+  std::unique_ptr<XmlDocument> document_;
+};
 
 }  // namespace
 
@@ -94,6 +118,7 @@ int runLabelDump(int argc, char** argv) {
   std::string err;
   BufferedOutput errBuffer(err);
   Tally tally;
+  StreamedRecords streamed{out};
   decodeInOrder<Desk, Written>(
       [&] {
         std::optional<RecordInput> input = names.next();
@@ -101,8 +126,9 @@ int runLabelDump(int argc, char** argv) {
         return input;
       },
       [&] { return std::make_unique<Desk>(settings); },
-      [&](Desk& desk, const RecordInput& input) { return decodeAndWrite(desk, input, workers > 1); },
+      [&](Desk& desk, const RecordInput& input) { return decodeAndWrite(desk, input, workers > 1, options.form); },
       [&](const RecordInput& input, Written& written) {
+        if (written.streamed) streamed.write(input, written);
         tally.count(written.outcome);
         if (progress && written.outcome == Outcome::Failed) progress->clear();  // its message goes to standard error
         if (written.result) {

@@ -137,56 +137,95 @@ std::string_view kindString(ValueKind kind) {
   return R"("text")";
 }
 
+// {"line":L,"column":C,"check":K,"text":T}
+void writeFindingObject(BufferedOutput& out, TextPosition position, Finding::Check check, std::string_view text) {
+  out.Put('{');
+  writePosition(out, position, false);
+  out.write(R"(,"check":")");
+  out.write(checkName(check));
+  out.write(R"(","text":)");
+  writeString(out, text);
+  out.Put('}');
+}
+
 }  // namespace
 
-void JsonReport::writeTree(BufferedOutput& out, std::string_view file, const LabelTree& tree) {
+void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
+  beginFields(file, tree.rootCaption(), tree.nameCount());
+  for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
+    writeField(tree.fieldNameId(i), tree.fieldName(i), tree.fieldDescription(i), tree.valueCaption(i),
+               tree.valueKind(i), tree.position(i));
+  }
+  endFields(tree.count());
+  std::string text;
+  for (const Finding& finding : tree.findings()) {
+    text.clear();
+    appendFindingText(text, tree, finding);
+    writeFinding(tree.position(finding.field), finding.check, text);
+  }
+  endRecord();
+}
+
+void JsonReport::beginFields(std::string_view file, std::string_view root, std::size_t names) {
   // The keys and the punctuation are written as they are; only the strings go through
   // writeString.
-  out.write(R"({"file":)");
-  writeString(out, file);
-  out.write(R"(,"root":)");
-  writeString(out, tree.rootCaption());
-  out.write(R"(,"fields":[)");
-  if (heads_.size() + tree.nameCount() > kMostHeads) heads_.clear();  // entries stay put while it is written
-  headOfName_.assign(tree.nameCount(), nullptr);
-  for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
-    if (i != 0) out.Put(',');
-    const std::string*& head = headOfName_[tree.fieldNameId(i)];
-    if (head == nullptr) head = &fieldHead(tree.fieldName(i), tree.fieldDescription(i));
-    out.write(*head);
-    writeString(out, tree.valueCaption(i));
-    out.write(R"(,"kind":)");
-    out.write(kindString(tree.valueKind(i)));
-    writePosition(out, tree.position(i));
-    out.Put('}');
+  out_->write(R"({"file":)");
+  writeString(*out_, file);
+  out_->write(R"(,"root":)");
+  writeString(*out_, root);
+  out_->write(R"(,"fields":[)");
+  if (heads_.size() + names > kMostHeads) heads_.clear();  // entries stay put while it is written
+  headOfName_.assign(names, nullptr);
+  written_ = 0;
+}
+
+void JsonReport::writeField(std::uint32_t nameId, std::string_view name, std::string_view description,
+                            std::string_view value, ValueKind kind, TextPosition position) {
+  if (written_++ != 0) out_->Put(',');
+  if (nameId >= headOfName_.size()) headOfName_.resize(nameId + 1, nullptr);
+  const std::string* head = headOfName_[nameId];
+  if (head == nullptr) {
+    head = fieldHead(name, description);
+    if (head != &uncachedHead_) headOfName_[nameId] = head;
   }
-  out.write(R"(],"count":)");
-  out.writeNumber(tree.count());
-  out.write(R"(,"findings":[)");
-  std::string text;
-  for (std::size_t k = 0; k < tree.findings().size(); ++k) {
-    if (k != 0) out.Put(',');
-    writeJsonFinding(out, tree, tree.findings()[k], text);
-  }
-  out.write("]}\n");
+  out_->write(*head);
+  writeString(*out_, value);
+  out_->write(R"(,"kind":)");
+  out_->write(kindString(kind));
+  writePosition(*out_, position);
+  out_->Put('}');
+}
+
+void JsonReport::endFields(std::size_t count) {
+  out_->write(R"(],"count":)");
+  out_->writeNumber(count);
+  out_->write(R"(,"findings":[)");
+  written_ = 0;
+}
+
+void JsonReport::writeFinding(TextPosition position, Finding::Check check, std::string_view text) {
+  if (written_++ != 0) out_->Put(',');
+  writeFindingObject(*out_, position, check, text);
+}
+
+void JsonReport::endRecord() { out_->write("]}\n"); }
+
+void JsonReport::endWithFailure(std::string_view message) {
+  out_->write(R"(],"error":)");
+  writeString(*out_, message);
+  out_->write("}\n");
 }
 
 void writeJsonString(BufferedOutput& out, std::string_view text) { writeString(out, text); }
 
 void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding& finding, std::string& text) {
-  out.Put('{');
-  writePosition(out, tree.position(finding.field), false);
-  out.write(R"(,"check":")");
-  out.write(checkName(finding.check));
-  out.write(R"(","text":)");
   text.clear();
   appendFindingText(text, tree, finding);
-  writeString(out, text);
-  out.Put('}');
+  writeFindingObject(out, tree.position(finding.field), finding.check, text);
 }
 
-const std::string& JsonReport::fieldHead(std::string_view name, std::string_view description) {
-  if (const auto it = heads_.find(name); it != heads_.end()) return it->second;
+const std::string* JsonReport::fieldHead(std::string_view name, std::string_view description) {
+  if (const auto it = heads_.find(name); it != heads_.end()) return &it->second;
   std::string head;
   StringOut out{head};
   out.write(R"({"name":)");
@@ -194,15 +233,19 @@ const std::string& JsonReport::fieldHead(std::string_view name, std::string_view
   out.write(R"(,"description":)");
   writeString(out, description);
   out.write(R"(,"value":)");
-  return heads_.emplace(std::string(name), std::move(head)).first->second;
+  if (heads_.size() >= kMostHeads) {  // a record of more names than are kept
+    uncachedHead_ = std::move(head);
+    return &uncachedHead_;
+  }
+  return &heads_.emplace(std::string(name), std::move(head)).first->second;
 }
 
-void JsonReport::writeFailure(BufferedOutput& out, std::string_view file, std::string_view message) {
-  out.write(R"({"file":)");
-  writeString(out, file);
-  out.write(R"(,"error":)");
-  writeString(out, message);
-  out.write("}\n");
+void JsonReport::writeFailure(std::string_view file, std::string_view message) {
+  out_->write(R"({"file":)");
+  writeString(*out_, file);
+  out_->write(R"(,"error":)");
+  writeString(*out_, message);
+  out_->write("}\n");
 }
 
 }  // namespace tarq::cli

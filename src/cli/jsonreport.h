@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,14 +29,33 @@ void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding&
 
 class JsonReport {
  public:
-  void writeTree(BufferedOutput& out, std::string_view file, const LabelTree& tree);
-  void writeFailure(BufferedOutput& out, std::string_view file, std::string_view message);
+  JsonReport() = default;
+  explicit JsonReport(BufferedOutput& out) : out_(&out) {}
+  // Where the lines go from now on.
+  void writeTo(BufferedOutput& out) { out_ = &out; }
+
+  void writeTree(std::string_view file, const LabelTree& tree);
+  void writeFailure(std::string_view file, std::string_view message);
+
+  // A tree's line in parts, as writeTree writes it, for a record written while it is read:
+  // beginFields, writeField for each field, endFields, writeFinding for each finding, endRecord.
+  // `names`: how many names the fields have, where it is known.
+  void beginFields(std::string_view file, std::string_view root, std::size_t names = 0);
+  // `nameId` as LabelTree::fieldNameId numbers the record's names.
+  void writeField(std::uint32_t nameId, std::string_view name, std::string_view description, std::string_view value,
+                  ValueKind kind, TextPosition position);
+  void endFields(std::size_t count);
+  void writeFinding(TextPosition position, Finding::Check check, std::string_view text);
+  void endRecord();
+  // A line that a failure cut short among its fields still ends as JSON, with the failure:
+  //   {"file":F,"root":R,"fields":[...the fields written...],"error":M}
+  void endWithFailure(std::string_view message);
 
  private:
   // What a field's object begins with up to its value, the same for every field of a name:
   // {"name":N,"description":D,"value":  Kept from one record to the next, for a bounded
-  // number of names.
-  const std::string& fieldHead(std::string_view name, std::string_view description);
+  // number of names; past them, made for each field.
+  const std::string* fieldHead(std::string_view name, std::string_view description);
   static constexpr std::size_t kMostHeads = 4096;
 
   struct NameHash {
@@ -44,6 +64,9 @@ class JsonReport {
   };
   std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> heads_;
   std::vector<const std::string*> headOfName_;  // of the tree being written, by name id
+  std::string uncachedHead_;
+  std::size_t written_ = 0;  // of the line's fields, then of its findings
+  BufferedOutput* out_ = nullptr;
 };
 
 }  // namespace tarq::cli

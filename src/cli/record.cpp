@@ -7,6 +7,10 @@
 
 namespace tarq::cli {
 
+QString fileOf(const RecordInput& input) {
+  return input.file.isEmpty() ? fileNameOfArgument(input.name.c_str()) : input.file;
+}
+
 RecordInput inputOfArgument(const std::string& argument) {
   if (argument == "-") return {argument, QString(), true};
   return {argument, QString(), false};
@@ -25,9 +29,7 @@ DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input) {
   if (input.text) return decodeRecord(document, {input.text->utf8, input.text->encoding});
   rawtext::EditorText text;
   try {
-    text = input.standardInput
-               ? files::loadStandardInputText()
-               : files::loadEditorText(input.file.isEmpty() ? fileNameOfArgument(input.name.c_str()) : input.file);
+    text = input.standardInput ? files::loadStandardInputText() : files::loadEditorText(fileOf(input));
   } catch (...) {
     return {LabelTree(), failureOf(std::current_exception())};
   }

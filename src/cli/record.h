@@ -27,6 +27,9 @@ struct RecordInput {
   std::optional<std::uint64_t> size{};  // the file's, as its name was looked at; none: not looked at
 };
 
+// The file a record is read from: its own, or the one its name names.
+QString fileOf(const RecordInput& input);
+
 // The record of a command-line argument: "-" is standard input, anything else a file.
 RecordInput inputOfArgument(const std::string& argument);
 

@@ -45,10 +45,11 @@ class TextForm : public Report {
 class JsonForm : public Report {
  public:
   void record(std::string_view name, const DecodedRecord& result, bool, BufferedOutput& out, BufferedOutput&) override {
+    json_.writeTo(out);
     if (result.parsed()) {
-      json_.writeTree(out, name, result.tree);
+      json_.writeTree(name, result.tree);
     } else {
-      json_.writeFailure(out, name, result.failure->message);
+      json_.writeFailure(name, result.failure->message);
     }
   }
 

@@ -9,8 +9,6 @@
 namespace tarq {
 namespace {
 
-constexpr std::uint32_t kUnset = 0xFFFFFFFF;
-constexpr std::uint32_t kNotLookedUp = 0xFFFFFFFE;
 constexpr std::size_t kSnippetCharacters = 20;
 
 // The start of a text on one line, without the white space around it: line breaks and tabs
@@ -44,87 +42,102 @@ std::string_view checkName(Finding::Check check) {
   return "";
 }
 
+void RecordChecks::makeRoomFor(std::uint32_t name) {
+  const std::size_t room = std::max<std::size_t>(name + 1, 2 * firstOfName_.size());  // for many more at once
+  firstOfName_.resize(room, kUnset);
+  suggestionOfName_.resize(room, kNotLookedUp);
+}
+
+std::uint32_t RecordChecks::suggestionFor(std::uint32_t name, std::string_view code) {
+  if (suggestionOfName_[name] == kNotLookedUp) {
+    const std::string_view likely = likelyCode(code);
+    suggestionOfName_[name] = likely.empty() ? Finding::kNoSuggestion : static_cast<std::uint32_t>(suggestions_.size());
+    if (!likely.empty()) suggestions_.push_back(likely);
+  }
+  return suggestionOfName_[name];
+}
+
 Findings checkRecord(const LabelTree& tree) {
   Findings findings;
   if (tree.isEmpty()) return findings;
-  std::vector<std::uint32_t> firstOfName(tree.nameCount());
-  std::vector<std::uint32_t> suggestionOfName(tree.nameCount(), kNotLookedUp);
-  // Runs every check, handing each finding to `add(field, check, detail)`.
-  const auto check = [&](const auto& add) {
-    std::fill(firstOfName.begin(), firstOfName.end(), kUnset);
+  // Runs every check, handing each finding to `add(field, found)`.
+  RecordChecks checks(tree.nameCount());
+  const auto run = [&](const auto& add) {
+    checks.startAgain();
     for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
+      const auto index = static_cast<std::uint32_t>(i);
       const NodeKind kind = tree.fieldKind(i);
       const FieldEntry* entry = tree.fieldEntry(i);
-      if (entry && entry->mustBeBlank && tree.valueKind(i) != ValueKind::Blank) add(i, Finding::Check::MustBeBlank, 0);
-      if (kind == NodeKind::Element) {
-        const std::uint32_t name = tree.fieldNameId(i);
-        if (entry == nullptr) {
-          if (suggestionOfName[name] == kNotLookedUp) {
-            const std::string_view likely = likelyCode(tree.fieldName(i));
-            suggestionOfName[name] =
-                likely.empty() ? Finding::kNoSuggestion : static_cast<std::uint32_t>(findings.suggestions.size());
-            if (!likely.empty()) findings.suggestions.push_back(likely);
-          }
-          add(i, Finding::Check::UnknownCode, suggestionOfName[name]);
-        }
-        if (tree.valueKind(i) == ValueKind::Markup) add(i, Finding::Check::Structure, 0);
-        if (firstOfName[name] == kUnset) {
-          firstOfName[name] = static_cast<std::uint32_t>(i);
-        } else {
-          add(i, Finding::Check::DuplicateCode, firstOfName[name]);
-        }
-      } else if (kind == NodeKind::Text || kind == NodeKind::CData) {
-        add(i, Finding::Check::StrayText, 0);
-      }
+      const std::string_view name = entry || kind != NodeKind::Element ? std::string_view() : tree.fieldName(i);
+      const RecordChecks::FieldFindings found =
+          checks.check({index, kind, entry, tree.fieldNameId(i), name, tree.valueKind(i)});
+      for (std::size_t k = 0; k < found.count; ++k) add(index, found.list[k]);
     }
   };
   // Counted first, so the list is made once at its size: grown a finding at a time, a million
   // of them would leave their earlier copies behind in the window's memory.
   std::size_t count = 0;
-  check([&](std::size_t, Finding::Check, std::uint32_t) { ++count; });
+  run([&](std::uint32_t, const RecordChecks::Found&) { ++count; });
   findings.list.reserve(count);
-  check([&](std::size_t field, Finding::Check kind, std::uint32_t detail) {
-    findings.list.push_back(Finding{static_cast<std::uint32_t>(field), kind, detail});
+  run([&](std::uint32_t field, const RecordChecks::Found& found) {
+    findings.list.push_back(Finding{field, found.check, found.detail});
   });
+  findings.suggestions = checks.takeSuggestions();
   return findings;
 }
 
-void appendFindingText(std::string& out, const LabelTree& tree, const Finding& finding) {
-  out += tree.fieldName(finding.field);
-  switch (finding.check) {
+void appendFindingText(std::string& out, const FindingFacts& facts) {
+  switch (facts.check) {
     case Finding::Check::MustBeBlank:
+      out += facts.name;
       out += " must be blank but holds ";
-      if (tree.valueKind(finding.field) == ValueKind::Markup) {
+      if (facts.valueKind == ValueKind::Markup) {
         out += "markup";
       } else {
-        appendSnippet(out, tree.valueText(finding.field));
+        appendSnippet(out, facts.valueText);
       }
       return;
     case Finding::Check::UnknownCode:
+      out += facts.name;
       out += " is not a known code";
-      if (finding.detail == Finding::kNoSuggestion) return;
+      if (facts.suggestion.empty()) return;
       out += "; did you mean ";
-      out += tree.suggestion(finding.detail);
+      out += facts.suggestion;
       out += '?';
       return;
     case Finding::Check::Structure:
+      out += facts.name;
       out += " holds markup, not one value";
       return;
-    case Finding::Check::DuplicateCode: {
+    case Finding::Check::DuplicateCode:
+      out += facts.name;
       out += " is given again";
-      const TextPosition first = tree.position(finding.detail);
-      if (first.line == 0) return;
+      if (facts.firstLine == 0) return;
       out += "; the first one is on line ";
-      out += std::to_string(first.line);
+      out += std::to_string(facts.firstLine);
       return;
-    }
-    case Finding::Check::StrayText:
-      out.resize(out.size() - tree.fieldName(finding.field).size());  // the name is "#text" or "#cdata-section"
-      out += tree.fieldKind(finding.field) == NodeKind::CData ? "A CDATA section" : "Text";
+    case Finding::Check::StrayText:  // the name is "#text" or "#cdata-section"
+      out += facts.kind == NodeKind::CData ? "A CDATA section" : "Text";
       out += " directly in the record: ";
-      appendSnippet(out, tree.valueText(finding.field));
+      appendSnippet(out, facts.valueText);
       return;
   }
+}
+
+void appendFindingText(std::string& out, const LabelTree& tree, const Finding& finding) {
+  const std::size_t field = finding.field;
+  const bool quotesValue = finding.check == Finding::Check::MustBeBlank || finding.check == Finding::Check::StrayText;
+  FindingFacts facts{finding.check,
+                     tree.fieldName(field),
+                     tree.fieldKind(field),
+                     tree.valueKind(field),
+                     quotesValue ? tree.valueText(field) : std::string_view(),
+                     {},
+                     0};
+  if (finding.check == Finding::Check::UnknownCode && finding.detail != Finding::kNoSuggestion)
+    facts.suggestion = tree.suggestion(finding.detail);
+  if (finding.check == Finding::Check::DuplicateCode) facts.firstLine = tree.position(finding.detail).line;
+  appendFindingText(out, facts);
 }
 
 std::string findingText(const LabelTree& tree, const Finding& finding) {

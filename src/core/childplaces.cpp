@@ -11,37 +11,56 @@ namespace tarq {
 
 void ChildPlaces::contentStarts() {
   if (!taken_) return;
+  sync();
   from_ = here();
-  if (from_ > 0 && from_ < text_.size() && text_[from_ - 1] != '>' && text_[from_] == '>') ++from_;
-  check(from_ > 0 && from_ <= text_.size() && text_[from_ - 1] == '>');
+  if (from_ > 0 && has(from_ - 1) && has(from_) && at(from_ - 1) != '>' && at(from_) == '>') ++from_;
+  check(from_ > 0 && from_ <= end() && has(from_ - 1) && at(from_ - 1) == '>');
+  release();
 }
 
 void ChildPlaces::markup() {
   if (!taken_) return;
-  const std::size_t at = text_.find('<', from_);
-  check(at < here());
-  add(at);
+  sync();
+  check(from_ >= base_);
+  const std::size_t found = text_.find('<', from_ - base_);
+  const std::size_t start = found == std::string_view::npos ? found : found + base_;
+  check(start < here());
+  add(start);
 }
 
 void ChildPlaces::text() {
   if (!taken_) return;
-  const std::size_t at = startOfText(text_, from_);
-  check(at < text_.size() && text_[at] != '<');
-  add(at);
+  sync();
+  check(from_ >= base_);
+  const std::size_t start = startOfText(text_, from_ - base_) + base_;
+  check(has(start) && at(start) != '<');
+  add(start);
 }
 
 void ChildPlaces::reference(std::size_t nameLength) {
   if (!taken_) return;
-  const std::size_t end = here();
-  const std::size_t at = end - std::min(end, nameLength + 2);
-  check(end <= text_.size() && at >= from_ && text_[at] == '&' && text_[end - 1] == ';');
-  add(at);
+  sync();
+  const std::size_t last = here();
+  const std::size_t start = last - std::min(last, nameLength + 2);
+  check(last <= end() && start >= from_ && has(start) && at(start) == '&' && has(last - 1) && at(last - 1) == ';');
+  add(start);
 }
 
 void ChildPlaces::ended() {
   if (!taken_) return;
+  sync();
   from_ = here();
-  check(from_ > 0 && from_ <= text_.size() && (text_[from_ - 1] == '>' || text_[from_ - 1] == ';'));
+  check(from_ > 0 && from_ <= end() && has(from_ - 1) && (at(from_ - 1) == '>' || at(from_ - 1) == ';'));
+  release();
+}
+
+void ChildPlaces::placeInWindow(std::size_t start) {
+  placed_ = true;
+  if (lost_) throw PlacesLost();
+  counter_.pass(text_.substr(counted_ - base_, start - counted_));
+  counted_ = start;
+  position_ = counter_.here();
+  release();
 }
 
 std::size_t ChildPlaces::here() const {

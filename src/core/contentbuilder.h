@@ -6,11 +6,24 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/textposition.h"
+
 #include "core/childplaces.h"
 #include "core/namecache.h"
 #include "core/xmlcontent.h"
 
 namespace tarq {
+
+// Takes each child of the document element as soon as it is complete, for a record handed on
+// while it is read: the builder then keeps none of them.
+class ChildSink {
+ public:
+  virtual ~ChildSink() = default;
+  // The document element's name, before any child.
+  virtual void root(std::string_view name) = 0;
+  // The content's child `i`, complete, and where it starts (see ChildPlaces::position).
+  virtual void child(const XmlContent& content, std::size_t i, TextPosition at) = 0;
+};
 
 // Its work is done once per parser event, so it is defined here, where the parse's handlers
 // can inline it.
@@ -25,6 +38,9 @@ class XmlContentBuilder {
     names_ = &names;
     names_->startRecord();
   }
+
+  // Each child goes to `sink` once complete, and is not kept.
+  void handOnTo(ChildSink& sink) { sink_ = &sink; }
 
   // Room for what a text of this many bytes is likely to hold, so that a large record does not
   // copy its children and texts each time they outgrow their storage (and hold both copies
@@ -45,6 +61,7 @@ class XmlContentBuilder {
     if (depth_ == 0) {
       out_.rootName_ = names_->text(names_->ofElement(prefix, localName));
       places_.contentStarts();
+      if (sink_) sink_->root(out_.rootName_);
     } else if (depth_ == 1) {
       flushText();
       places_.markup();
@@ -60,7 +77,10 @@ class XmlContentBuilder {
 
   void endElement() {
     if (depth_ == 1 || depth_ == 2) flushText();
-    if (depth_ == 2) places_.ended();
+    if (depth_ == 2) {
+      places_.ended();
+      completed();
+    }
     --depth_;
   }
 
@@ -89,6 +109,14 @@ class XmlContentBuilder {
 
  private:
   using Child = XmlContent::Child;
+
+  // The last child is complete.
+  void completed() {
+    if (!sink_) return;
+    sink_->child(out_, out_.children_.size() - 1, places_.position());
+    out_.children_.clear();
+    out_.text_.clear();
+  }
 
   static bool isBlank(NameCache::Chars ch, int len) {
     for (int i = 0; i < len; ++i) {
@@ -146,6 +174,7 @@ class XmlContentBuilder {
       places_.text();
       Child& child = addChild(NodeKind::Text, intern(NameCache::kText));
       setText(child, textStart_);
+      completed();
     } else {
       contentNode(NodeKind::Text, textStart_);
     }
@@ -170,6 +199,7 @@ class XmlContentBuilder {
       Child& child = addChild(kind, id);
       out_.text_.append(reinterpret_cast<const char*>(text), n);
       setText(child, child.textOffset);
+      completed();
     } else {
       const std::size_t start = out_.text_.size();
       if (kind == NodeKind::CData) out_.text_.append(reinterpret_cast<const char*>(text), n);
@@ -185,6 +215,7 @@ class XmlContentBuilder {
   bool blankSoFar_ = true;
   std::size_t textStart_ = 0;
   NameCache* names_ = nullptr;
+  ChildSink* sink_ = nullptr;
 };
 
 }  // namespace tarq

@@ -18,10 +18,21 @@ std::string_view LabelTree::rootCaption() const { return content_ ? content_->ro
 
 std::string_view LabelTree::fieldName(std::size_t i) const { return content_->name(i); }
 
-std::string_view LabelTree::fieldDescription(std::size_t i) const {
-  const FieldEntry* entry = fieldEntry(i);
-  return entry ? entry->description : DescribeField({});
+std::string_view descriptionOf(const FieldEntry* entry) { return entry ? entry->description : DescribeField({}); }
+
+std::string_view valueCaptionOf(ValueKind kind, std::string_view text) {
+  switch (kind) {
+    case ValueKind::Blank:
+      return "BLANK";
+    case ValueKind::Markup:
+      return "ERROR";
+    case ValueKind::Text:
+      break;
+  }
+  return text;
 }
+
+std::string_view LabelTree::fieldDescription(std::size_t i) const { return descriptionOf(fieldEntry(i)); }
 
 std::string LabelTree::fieldCaption(std::size_t i) const {
   const std::string_view name = fieldName(i);
@@ -39,15 +50,7 @@ std::string_view LabelTree::valueText(std::size_t i) const {
 }
 
 std::string_view LabelTree::valueCaption(std::size_t i) const {
-  switch (kinds_[i]) {
-    case ValueKind::Blank:
-      return "BLANK";
-    case ValueKind::Markup:
-      return "ERROR";
-    case ValueKind::Text:
-      break;
-  }
-  return content_->value(i).text;
+  return kinds_[i] == ValueKind::Text ? content_->value(i).text : valueCaptionOf(kinds_[i], {});
 }
 
 std::pair<std::size_t, std::size_t> LabelTree::findingsOf(std::size_t field) const {

@@ -30,6 +30,11 @@ struct Findings {
   std::vector<std::string_view> suggestions;
 };
 
+// What the tree shows as a value: its text, "BLANK" or "ERROR".
+std::string_view valueCaptionOf(ValueKind kind, std::string_view text);
+// What the tree shows as a field's description: its entry's, or "Not Defined" for none.
+std::string_view descriptionOf(const FieldEntry* entry);
+
 // The tree a parse shows, as plain data: the root, one field per child of the document
 // element and one value under each; where each field starts in the text and what the checks
 // found, once they are given. It shares the parsed text, read-only, so it stays whole when

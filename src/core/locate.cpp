@@ -19,22 +19,15 @@ class Positions {
   explicit Positions(std::string_view text) : text_(text) {}
 
   TextPosition at(std::size_t offset) {
-    for (;;) {
-      const void* lf = std::memchr(text_.data() + done_, '\n', offset - done_);
-      if (lf == nullptr) break;
-      done_ = static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data()) + 1;
-      ++line_;
-      column_ = 1;
-    }
-    for (; done_ < offset; ++done_) column_ += (static_cast<unsigned char>(text_[done_]) & 0xC0) != 0x80;
-    return {line_, column_};
+    counter_.pass(text_.substr(done_, offset - done_));
+    done_ = offset;
+    return counter_.here();
   }
 
  private:
   std::string_view text_;
   std::size_t done_ = 0;
-  std::uint32_t line_ = 1;
-  std::uint32_t column_ = 1;
+  LineCounter counter_;
 };
 
 bool isCharacterReferenceToBlank(std::string_view name) {

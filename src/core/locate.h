@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,29 @@ namespace tarq {
 // white space. The children are those the parser reports, in order; a text that would give
 // another number of children than `expected` gives no positions at all.
 std::vector<TextPosition> locateChildren(std::string_view text, std::size_t expected);
+
+// The line and column (in characters) of places in a UTF-8 text that only move forward, the
+// text handed over from each place to the next: a text read in pieces needs only the stretch
+// between two places. Lines end at LF, as in the editor's text, where every line break is CR LF.
+class LineCounter {
+ public:
+  // Moves on over `bytes`, the text from the last place to the next.
+  void pass(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+      p = static_cast<const char*>(lf) + 1;
+      ++line_;
+      column_ = 1;
+    }
+    for (; p != end; ++p) column_ += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+  }
+  TextPosition here() const { return {line_, column_}; }
+
+ private:
+  std::uint32_t line_ = 1;
+  std::uint32_t column_ = 1;
+};
 
 // The line and column of each of these byte offsets of the text, which only grow.
 std::vector<TextPosition> positionsAt(std::string_view text, const std::vector<std::uint32_t>& offsets);

@@ -38,12 +38,21 @@ std::string tooManyAttributesReason(std::string_view element, std::size_t attrib
          grouped(kMaxAttributes) + " the program reads";
 }
 
+namespace {
+
+[[noreturn]] void refuse(std::string_view bytes, const rawtext::TextStart& start, std::string reason, int line) {
+  throw XmlParseError(std::move(reason), line, rawtext::lineText(bytes, start.parser, line));
+}
+
+}  // namespace
+
+void screenTextStart(std::string_view bytes, const rawtext::TextStart& start) {
+  if (bytes.substr(0, kEbcdicStart.size()) == kEbcdicStart) refuse(bytes, start, asciiIncompatibleReason("EBCDIC"), 1);
+  if (rawtext::isAsciiIncompatible(start.declared)) refuse(bytes, start, asciiIncompatibleReason(start.declared), 1);
+}
+
 void screenRecord(std::string_view bytes, const rawtext::TextStart& start) {
-  const auto refuse = [&](std::string reason, int line) {
-    throw XmlParseError(std::move(reason), line, rawtext::lineText(bytes, start.parser, line));
-  };
-  if (bytes.substr(0, kEbcdicStart.size()) == kEbcdicStart) refuse(asciiIncompatibleReason("EBCDIC"), 1);
-  if (rawtext::isAsciiIncompatible(start.declared)) refuse(asciiIncompatibleReason(start.declared), 1);
+  screenTextStart(bytes, start);
   if (start.parser.unitSize != 1) return;
   if (const auto unmarked = rawtext::unmarkedUtf16Of(bytes)) {
     // Read as 8-bit text it fails on its zero bytes, where a reader sees none: what is wrong is
@@ -60,7 +69,7 @@ void screenRecord(std::string_view bytes, const rawtext::TextStart& start) {
     throw XmlParseError(std::move(reason), line, rawtext::lineText(bytes, utf16, line));
   }
   if (const auto crowded = rawtext::firstCrowdedTag(bytes, kMaxAttributes))
-    refuse(tooManyAttributesReason(crowded->name, crowded->attributes), crowded->line);
+    refuse(bytes, start, tooManyAttributesReason(crowded->name, crowded->attributes), crowded->line);
 }
 
 void screenDecodedRecord(std::string_view bytes, const rawtext::ParserEncoding& encoding) {

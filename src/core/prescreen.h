@@ -21,6 +21,9 @@ inline constexpr std::size_t kMaxAttributes = 10000;
 // Costs a count of the quotes of the text, and a reading by the lexer only where there are
 // enough of them.
 void screenRecord(std::string_view bytes, const rawtext::TextStart& start);
+// The part of it that a text's start decides: the encoding. `bytes` may be the text's first
+// piece alone.
+void screenTextStart(std::string_view bytes, const rawtext::TextStart& start);
 
 // Refuses, after a parse that succeeded, a byte or code unit that the parser's decoder dropped
 // without a word (throws XmlParseError): one that begins a character the end of the text cuts

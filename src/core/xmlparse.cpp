@@ -21,6 +21,7 @@
 #include "core/entityexpansion.h"
 #include "core/parsercontext.h"
 #include "core/reasons.h"
+#include "core/streamedtext.h"
 #include "core/windows1252decoder.h"
 #include "core/xmlparseerror.h"
 #include "rawtext/declaration.h"
@@ -38,6 +39,9 @@ using rawtext::ParserEncoding;
 // parse that lifts its other limits keeps this one.
 constexpr int kMaxOpenElements = 257;
 
+// How the parser reads a text read in pieces: UTF-8, its own decoder.
+const ParserEncoding kUtf8{};
+
 // One parse: the parser context, its event handlers and the first error it reported. Event
 // handlers never let an exception reach libxml2's C frames: the first one is kept, the
 // parser stopped, and the exception thrown again once libxml2 has returned.
@@ -54,6 +58,16 @@ class Parse {
         owner_(owner),
         places_(bytes, encoding.decoder.empty() && encoding.unitSize == 1),
         builder_(*content_, places_) {}
+  // A text read in pieces: each child goes to `sink` once complete. A context of the parse's own.
+  Parse(StreamedText& text, ChildSink& sink)
+      : encoding_(kUtf8),
+        liftLimits_(false),
+        owner_(nullptr),
+        stream_(&text),
+        places_(text.window()),
+        builder_(*content_, places_) {
+    builder_.handOnTo(sink);
+  }
 
   // The content and where its children start, or throws XmlParseError. Afterwards
   // refusedEntities() tells whether the parser refused the text's entities as too large or a
@@ -156,6 +170,7 @@ class Parse {
   }
   static int readChunk(void* context, char* buffer, int length) {
     Parse& self = *static_cast<Parse*>(context);
+    if (self.stream_) return self.stream_->read(buffer, length);
     const std::size_t most = static_cast<std::size_t>(std::max(length, 0));
     const std::size_t n = std::min(self.bytes_.size() - self.read_, most);
     if (n > 0) std::memcpy(buffer, self.bytes_.data() + self.read_, n);
@@ -195,11 +210,12 @@ class Parse {
   // tenth of a small record's parse. Only a parse that succeeds is taken from a padded read
   // (see parseXml), so no failure's words or place depend on it.
   static constexpr std::size_t kPadding = 256;
-  std::size_t padding_;
+  std::size_t padding_ = 0;
   const ParserEncoding& encoding_;
   bool liftLimits_;
   bool limitsKeptByHand_ = false;  // see tooLong
   ParserContext* owner_;
+  StreamedText* stream_ = nullptr;  // the text read in pieces, if it is one
   bool reused_ = false;
   std::size_t read_ = 0;
   std::shared_ptr<XmlContent> content_ = std::make_shared<XmlContent>();
@@ -404,6 +420,7 @@ ParsedXml Parse::run() {
     }
     xmlSetGenericErrorFunc(nullptr, nullptr);
   }
+  if (stream_) stream_->rethrowFault();  // the parser saw only the end of its input
   if (pending_) std::rethrow_exception(pending_);
   // A lesser error (a namespace fault, say) leaves the text well-formed.
   if (fatal_ || ctxt_->wellFormed == 0) {
@@ -412,9 +429,15 @@ ParsedXml Parse::run() {
       line_ = xmlSAX2GetLineNumber(ctxt_);
       column_ = 0;
     }
+    // The text read in pieces is not at hand: its road reads it whole for the reason's words.
+    if (stream_) throw XmlParseError(reason_, line_, std::string(), column_);
     fail();
   }
-  checkWholeTextRead(bytes_, encoding_);
+  if (stream_) {
+    places_.confirm();  // the text read in pieces looked for a NUL itself
+  } else {
+    checkWholeTextRead(bytes_, encoding_);
+  }
   if (owner_ && !liftLimits_) {
     if (ctxt_->myDoc) xmlFreeDoc(ctxt_->myDoc);
     ctxt_->myDoc = nullptr;
@@ -441,6 +464,11 @@ void checkByteOrderMark(std::string_view bytes, const rawtext::TextStart& start)
 }
 
 }  // namespace
+
+void streamXml(StreamedText& text, ChildSink& sink) {
+  Parse parse(text, sink);
+  parse.run();
+}
 
 ParsedXml parseXml(std::string_view bytes, const rawtext::TextStart& start, ParserContext* owner) {
   checkByteOrderMark(bytes, start);

@@ -10,6 +10,8 @@
 namespace tarq {
 
 class ParserContext;
+class StreamedText;
+class ChildSink;
 
 // What a parse of a text gives: its content and where each child of the document element
 // starts in the text (none when the parse could not tell).
@@ -23,5 +25,11 @@ struct ParsedXml {
 // leaves it there for the next one, or (null) makes one of its own. Throws XmlParseError for a
 // text that is not well-formed.
 ParsedXml parseXml(std::string_view bytes, const rawtext::TextStart& start, ParserContext* owner);
+
+// The same parse of a UTF-8 text read in pieces, in a context of its own with no limit lifted:
+// each child of the document element goes to `sink` once complete, with where it starts, and
+// nothing is kept. Throws XmlParseError (its reason and line, without the line's text) for a
+// text that is not well-formed, PlacesLost, or what the reading or the sink threw.
+void streamXml(StreamedText& text, ChildSink& sink);
 
 }  // namespace tarq

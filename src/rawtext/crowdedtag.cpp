@@ -1,11 +1,17 @@
 #include "rawtext/crowdedtag.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "rawtext/syntax.h"
 
 namespace tarq::rawtext {
 namespace {
+
+std::size_t quotesIn(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '"') +
+                                  std::count(text.begin(), text.end(), '\''));
+}
 
 bool endsName(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>' || c == '='; }
 
@@ -48,6 +54,24 @@ std::optional<CrowdedTag> firstCrowdedTag(std::string_view text, std::size_t lim
     }
   }
   return crowded();
+}
+
+void CrowdedTagWatch::feed(std::string_view piece) {
+  if (!clear_) return;
+  if (const std::size_t quotes = quotesIn(piece); sinceTag_ + quotes <= most_) {
+    // No stretch between two "<" can hold more.
+    const std::size_t lastTag = piece.rfind('<');
+    sinceTag_ = lastTag == std::string_view::npos ? sinceTag_ + quotes : quotesIn(piece.substr(lastTag));
+    return;
+  }
+  for (const char c : piece) {
+    if (c == '<') {
+      sinceTag_ = 0;
+    } else if ((c == '"' || c == '\'') && ++sinceTag_ > most_) {
+      clear_ = false;
+      return;
+    }
+  }
 }
 
 }  // namespace tarq::rawtext

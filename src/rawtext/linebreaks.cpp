@@ -68,4 +68,32 @@ std::string normalizeLineBreaks(std::string bytes) {
   return out;
 }
 
+void LineBreakStream::feed(std::string_view piece, std::string& out) {
+  if (piece.empty()) return;
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  if (pendingCr_) {
+    pendingCr_ = false;
+    out.append("\r\n", 2);
+    if (*p == '\n') ++p;
+  }
+  BreakFinder finder(p, end);
+  for (;;) {
+    const char* br = finder.next(p);
+    out.append(p, static_cast<std::size_t>(br - p));
+    if (br == end) return;
+    if (*br == '\r' && br + 1 == end) {  // its LF, if any, is in the next piece
+      pendingCr_ = true;
+      return;
+    }
+    out.append("\r\n", 2);
+    p = br + (isCrLf(br, end) ? 2 : 1);
+  }
+}
+
+void LineBreakStream::finish(std::string& out) {
+  if (pendingCr_) out.append("\r\n", 2);
+  pendingCr_ = false;
+}
+
 }  // namespace tarq::rawtext

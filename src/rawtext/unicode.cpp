@@ -21,6 +21,11 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 bool isContinuation(Byte b) { return (b & 0xC0) == 0x80; }
 
+// How long a sequence its first byte announces; 0 for a byte no sequence starts with.
+std::size_t announcedLength(Byte c) {
+  return c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+}
+
 }  // namespace
 
 std::size_t utf8SequenceLength(std::string_view text, std::size_t i, char32_t* codePoint) {
@@ -76,6 +81,33 @@ std::size_t firstInvalidUtf8(std::string_view bytes) {
     if (length == 0) return i;
     i += length;
   }
+}
+
+void Utf8Check::feed(std::string_view piece) {
+  if (!good_) return;
+  if (carried_ != 0) {  // the sequence the last piece ended inside of
+    const std::size_t taken = std::min(needed_ - carried_, piece.size());
+    std::memcpy(carry_ + carried_, piece.data(), taken);
+    carried_ += taken;
+    piece.remove_prefix(taken);
+    if (carried_ < needed_) return;
+    good_ = utf8SequenceLength(std::string_view(carry_, carried_), 0) == needed_;
+    carried_ = 0;
+    if (!good_) return;
+  }
+  // A sequence the piece ends inside of starts at one of its last three bytes.
+  std::size_t whole = piece.size();
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, piece.size()); ++back) {
+    const auto c = static_cast<Byte>(piece[piece.size() - back]);
+    if (isContinuation(c)) continue;
+    if (announcedLength(c) > back) whole = piece.size() - back;
+    break;
+  }
+  good_ = firstInvalidUtf8(piece.substr(0, whole)) == whole;
+  if (!good_ || whole == piece.size()) return;
+  carried_ = piece.size() - whole;
+  needed_ = announcedLength(static_cast<Byte>(piece[whole]));
+  std::memcpy(carry_, piece.data() + whole, carried_);
 }
 
 std::string wellFormedUtf8(std::string_view bytes) {

@@ -16,6 +16,23 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i, char32_t* c
 // of the bytes when there is none. Runs of ASCII go eight bytes at a time.
 std::size_t firstInvalidUtf8(std::string_view bytes);
 
+// Whether a text handed over in pieces is well-formed UTF-8 throughout, as firstInvalidUtf8
+// tells of the whole: a sequence cut between two pieces is judged once it is complete.
+class Utf8Check {
+ public:
+  void feed(std::string_view piece);
+  // After the last piece: every byte was part of a well-formed sequence.
+  bool wellFormed() const { return good_ && carried_ == 0; }
+  // A byte that is not part of a well-formed sequence has come already.
+  bool failed() const { return !good_; }
+
+ private:
+  char carry_[4] = {};
+  std::size_t carried_ = 0;
+  std::size_t needed_ = 0;  // the carried sequence's length
+  bool good_ = true;
+};
+
 // The offset of the first byte past ASCII at or after `from`, or the size of the bytes.
 std::size_t skipAscii(std::string_view bytes, std::size_t from);
 

@@ -201,9 +201,11 @@ TEST_F(BatchRun, AListThatCannotBeReadIsTrouble) {
 
 TEST_F(BatchRun, WorkersWriteWhatOneWorkerWrites) {
   // Clean records, findings, failures, empty records, empty files, a large one among them
-  // (it ends last on its worker), and files that cannot be read.
+  // (it ends last on its worker; past a megabyte, its JSON is written while it is read, in its
+  // turn), and files that cannot be read.
   std::string large = "<Label>";
-  for (int i = 0; i < 20000; ++i) large += "<C103>" + std::to_string(i) + "</C103>";
+  for (int i = 0; i < 70000; ++i) large += "<C103>" + std::to_string(i) + "</C103>";
+  ASSERT_GT(large.size(), std::size_t(1) << 20);
   makeFile("corpus/m/large.xml", large + "</Label>");
   for (int i = 0; i < 240; ++i) {
     const QString name = QString("corpus/%1/r%2.xml").arg(i % 7).arg(i, 3, 10, QChar('0'));

@@ -39,4 +39,31 @@ TEST(FirstCrowdedTag, FindsTheFirstStartTagOverTheLimit) {
   EXPECT_EQ(firstCrowdedTag(tagWith(3).substr(0, tagWith(3).size() - 1), 2)->name, "Label");
 }
 
+// The watch clears a text only where no start tag can be over the limit, whatever the pieces:
+// it may keep back one that is not (quotes in text), never clear one that is.
+TEST(CrowdedTagWatch, ClearsOnlyTextsWithoutACrowdedTag) {
+  const std::string manyQuotesInText = "<r>" + std::string(9, '"') + "</r>";
+  struct Case {
+    std::string text;
+    bool clear;
+  } table[] = {
+      {"<r>" + tagWith(3) + "</Label></r>", true},
+      {"<r>" + tagWith(4) + "</Label></r>", false},
+      {"<r>" + tagWith(4, "'") + "</Label></r>", false},
+      {"<r a='1'>" + tagWith(2) + tagWith(3) + tagWith(1) + "</r>", true},  // quotes spread over tags
+      {manyQuotesInText, false},                                            // kept back, not crowded
+      {"<r>" + std::string(6, '\'') + "</r>", true},
+  };
+  for (const Case& c : table) {
+    if (c.clear) {
+      ASSERT_FALSE(firstCrowdedTag(c.text, 3)) << c.text;
+    }
+    for (std::size_t step : {std::size_t(1), std::size_t(5), c.text.size()}) {
+      tarq::rawtext::CrowdedTagWatch watch(3);
+      for (std::size_t at = 0; at < c.text.size(); at += step) watch.feed(std::string_view(c.text).substr(at, step));
+      EXPECT_EQ(watch.clear(), c.clear) << c.text << " in pieces of " << step;
+    }
+  }
+}
+
 }  // namespace

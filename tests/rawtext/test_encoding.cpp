@@ -122,4 +122,39 @@ TEST(Utf8SequenceLength, WellFormedSequencesOnly) {
   EXPECT_EQ(cp, U'\u20AC');
 }
 
+// Cut anywhere, into two pieces or into single bytes, a text is judged as firstInvalidUtf8
+// judges it whole: a sequence split between pieces included.
+TEST(Utf8Check, JudgesPiecesAsTheWhole) {
+  const std::string table[] = {
+      "",
+      "plain",
+      "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 end",
+      "\xE2\x82\xAC",
+      "\xF0\x9F\x98\x80",
+      "ends cut \xE2\x82",  // a sequence left open at the end
+      "ends cut \xF0\x9F",
+      "a\x80"
+      "b",  // a lone continuation byte
+      "\x80\x80\x80\x80",
+      "\xC0\x80",            // overlong
+      "x\xED\xA0\x80y",      // a surrogate
+      "x\xF4\x90\x80\x80y",  // past U+10FFFF
+      "\xE2\x82x",           // cut short by ASCII
+      "\xFF",
+      "\xC3\xA9\xC3",
+  };
+  for (const std::string& text : table) {
+    const bool whole = tarq::rawtext::firstInvalidUtf8(text) == text.size();
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      tarq::rawtext::Utf8Check two;
+      two.feed(std::string_view(text).substr(0, cut));
+      two.feed(std::string_view(text).substr(cut));
+      EXPECT_EQ(two.wellFormed(), whole) << testing::PrintToString(text) << " cut at " << cut;
+    }
+    tarq::rawtext::Utf8Check bytes;
+    for (const char c : text) bytes.feed(std::string_view(&c, 1));
+    EXPECT_EQ(bytes.wellFormed(), whole) << testing::PrintToString(text) << " a byte at a time";
+  }
+}
+
 }  // namespace

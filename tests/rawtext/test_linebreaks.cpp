@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -63,6 +64,38 @@ TEST(LineBreaks, MatchesByteAtATimeRuleOnAllShortStrings) {
       std::string s;
       for (int i = 0, k = n; i < length; ++i, k /= 4) s += alphabet[k % 4];
       ASSERT_EQ(normalizeLineBreaks(s), referenceLineBreaks(s)) << printable(s);
+    }
+  }
+}
+
+// The text cut into pieces at every place, and into single bytes, gives what the whole gives.
+std::string inPieces(const std::string& text, std::size_t cut, std::size_t step) {
+  tarq::rawtext::LineBreakStream stream;
+  std::string out;
+  stream.feed(std::string_view(text).substr(0, cut), out);
+  for (std::size_t at = cut; at < text.size(); at += step) stream.feed(std::string_view(text).substr(at, step), out);
+  stream.finish(out);
+  return out;
+}
+
+TEST_P(LineBreakTable, GivesTheSameInPieces) {
+  const std::string& input = GetParam().input;
+  for (std::size_t cut = 0; cut <= std::min<std::size_t>(input.size(), 40); ++cut) {
+    ASSERT_EQ(inPieces(input, cut, input.size()), GetParam().expected) << "cut at " << cut;
+    ASSERT_EQ(inPieces(input, cut, 1), GetParam().expected) << "bytes from " << cut;
+  }
+}
+
+TEST(LineBreaks, InPiecesMatchesTheWholeOnAllShortStrings) {
+  const char alphabet[] = {'a', '\r', '\n'};
+  for (int length = 0; length <= 6; ++length) {
+    int combinations = 1;
+    for (int i = 0; i < length; ++i) combinations *= 3;
+    for (int n = 0; n < combinations; ++n) {
+      std::string s;
+      for (int i = 0, k = n; i < length; ++i, k /= 3) s += alphabet[k % 3];
+      for (std::size_t cut = 0; cut <= s.size(); ++cut)
+        ASSERT_EQ(inPieces(s, cut, 2), referenceLineBreaks(s)) << printable(s) << " cut at " << cut;
     }
   }
 }
