@@ -7,6 +7,16 @@
 
 namespace tarq::cli {
 
+namespace {
+
+// The size of a regular file as its name was looked at, so that it is not looked at again.
+std::optional<qint64> regularSize(const RecordInput& input) {
+  if (!input.regular || !input.size) return std::nullopt;
+  return static_cast<qint64>(*input.size);
+}
+
+}  // namespace
+
 QString fileOf(const RecordInput& input) {
   return input.file.isEmpty() ? fileNameOfArgument(input.name.c_str()) : input.file;
 }
@@ -29,7 +39,8 @@ DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input) {
   if (input.text) return decodeRecord(document, {input.text->utf8, input.text->encoding});
   rawtext::EditorText text;
   try {
-    text = input.standardInput ? files::loadStandardInputText() : files::loadEditorText(fileOf(input));
+    text = input.standardInput ? files::loadStandardInputText()
+                               : files::loadEditorText(fileOf(input), files::kEditorCapacity, regularSize(input));
   } catch (...) {
     return {LabelTree(), failureOf(std::current_exception())};
   }

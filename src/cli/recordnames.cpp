@@ -64,6 +64,7 @@ void RecordNames::add(RecordInput input) {
       input.standardInput ? files::ArgumentLook() : files::lookAtArgument(input.name.c_str());
   if (!look.folder) {
     input.size = look.size;
+    input.regular = look.regular;
     pending_.push_back(std::move(input));
     return;
   }
@@ -72,6 +73,7 @@ void RecordNames::add(RecordInput input) {
   for (files::FoundRecord& record : found) {
     RecordInput below{argumentOfFileName(record.path), std::move(record.path), false};
     below.size = record.size;
+    below.regular = record.regular;
     pending_.push_back(std::move(below));
   }
 }

@@ -20,6 +20,7 @@ std::string argumentOfFileName(const QString& name);
 struct ArgumentLook {
   bool folder = false;                // a folder, or a link to one
   std::optional<std::uint64_t> size;  // a file's size; none where nothing could be looked at
+  bool regular = false;               // a regular file, read without looking at it again
 };
 ArgumentLook lookAtArgument(const char* argument);
 

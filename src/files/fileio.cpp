@@ -92,8 +92,8 @@ rawtext::EditorText toEditorText(std::string bytes, qint64 capacity) {
 
 }  // namespace
 
-std::string readFileBytes(const QString& path, qint64 capacity) {
-  if (std::optional<RegularFile> regular = RegularFile::open(path))
+std::string readFileBytes(const QString& path, qint64 capacity, std::optional<qint64> regularSize) {
+  if (std::optional<RegularFile> regular = RegularFile::open(path, regularSize))
     return readAll(*regular, regular->size(), capacity,
                    [&] { throw FileError(fileErrorMessage(FileOperation::Open, path, regular->errorString())); });
   QFile file;
@@ -102,8 +102,8 @@ std::string readFileBytes(const QString& path, qint64 capacity) {
   return readAll(file, file.size(), capacity, [&] { throwOpenError(path, file); });
 }
 
-rawtext::EditorText loadEditorText(const QString& path, qint64 capacity) {
-  return toEditorText(readFileBytes(path, capacity), capacity);
+rawtext::EditorText loadEditorText(const QString& path, qint64 capacity, std::optional<qint64> regularSize) {
+  return toEditorText(readFileBytes(path, capacity, regularSize), capacity);
 }
 
 rawtext::EditorText loadStandardInputText(qint64 capacity) {

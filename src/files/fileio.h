@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,11 +36,14 @@ std::string fileErrorMessage(FileOperation operation, const QString& path, const
 
 // Every byte of the file. Throws FileError, "Text exceeds memo capacity" when the file holds
 // more than capacity bytes (checked before anything that large is allocated).
-std::string readFileBytes(const QString& path, qint64 capacity);
+// `regularSize`: the size of a regular file as it was just looked at, so that it is not
+// looked at again (a run over many files spends as much on system calls as on reading them).
+std::string readFileBytes(const QString& path, qint64 capacity, std::optional<qint64> regularSize = std::nullopt);
 
 // readFileBytes then fromFileBytes; the editor text, whose line breaks and UTF-8 may make it
 // longer than the file, must fit the capacity too.
-rawtext::EditorText loadEditorText(const QString& path, qint64 capacity = kEditorCapacity);
+rawtext::EditorText loadEditorText(const QString& path, qint64 capacity = kEditorCapacity,
+                                   std::optional<qint64> regularSize = std::nullopt);
 
 // The same for standard input, read to its end.
 rawtext::EditorText loadStandardInputText(qint64 capacity = kEditorCapacity);

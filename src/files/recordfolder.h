@@ -16,6 +16,7 @@ std::vector<QString> recordFilesBelow(const QString& folder);
 struct FoundRecord {
   QString path;
   std::uint64_t size = 0;
+  bool regular = false;  // a regular file, read without looking at it again
 };
 std::vector<FoundRecord> recordsBelow(const QString& folder);
 

@@ -23,7 +23,14 @@ bool namedAsRecord(std::string_view name) {
 
 // By the names' own bytes: Qt's walk decodes a name that is not UTF-8 into one that names no
 // file, and the record would be lost from the run. Links are looked at, never followed.
-void walk(const std::string& folder, std::vector<std::pair<std::string, std::uint64_t>>& found) {
+// A record found, by its path's bytes.
+struct Found {
+  std::string path;
+  std::uint64_t size;
+  bool regular;
+};
+
+void walk(const std::string& folder, std::vector<Found>& found) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
@@ -37,7 +44,8 @@ void walk(const std::string& folder, std::vector<std::pair<std::string, std::uin
     if (S_ISDIR(status.st_mode)) {
       walk(path, found);
     } else if (namedAsRecord(name)) {
-      found.emplace_back(std::move(path), status.st_size);  // a FIFO or a device too: its read says what it is
+      // A FIFO or a device too: its read says what it is.
+      found.push_back({std::move(path), static_cast<std::uint64_t>(status.st_size), S_ISREG(status.st_mode) != 0});
     }
   }
   ::closedir(dir);
@@ -48,12 +56,12 @@ void walk(const std::string& folder, std::vector<std::pair<std::string, std::uin
 std::vector<FoundRecord> recordsBelow(const QString& folder) {
   std::string root = nativeFileName(folder).toStdString();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  std::vector<std::pair<std::string, std::uint64_t>> found;
+  std::vector<Found> found;
   walk(root, found);
-  std::sort(found.begin(), found.end());
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.path < b.path; });
   std::vector<FoundRecord> records;
   records.reserve(found.size());
-  for (const auto& [path, size] : found) records.push_back({fileNameFromNative(path), size});
+  for (const Found& f : found) records.push_back({fileNameFromNative(f.path), f.size, f.regular});
   return records;
 }
 

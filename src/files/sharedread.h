@@ -25,8 +25,9 @@ bool openSharedForReading(QFile& file, const QString& path, QString& reason);
 class RegularFile {
  public:
   // None where the file cannot be opened or is not a regular file (openSharedForReading
-  // says why), and on a system where the shared open needs Qt's file.
-  static std::optional<RegularFile> open(const QString& path);
+  // says why), and on a system where the shared open needs Qt's file. `knownSize`: the size
+  // of a regular file just looked at by its name, which is then not looked at again.
+  static std::optional<RegularFile> open(const QString& path, std::optional<qint64> knownSize = std::nullopt);
   RegularFile(RegularFile&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;

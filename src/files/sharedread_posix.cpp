@@ -45,9 +45,12 @@ bool openSharedForReading(QFile& file, const QString& path, QString& reason) {
   return false;
 }
 
-std::optional<RegularFile> RegularFile::open(const QString& path) {
+std::optional<RegularFile> RegularFile::open(const QString& path, std::optional<qint64> knownSize) {
   const int fd = ::open(nativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  // Replaced since by a FIFO or a device, it is still read no further than that size, and
+  // O_NONBLOCK keeps a read from waiting.
+  if (knownSize) return RegularFile(fd, *knownSize);
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);

@@ -56,7 +56,7 @@ bool openSharedForReading(QFile& file, const QString& path, QString& reason) {
 
 // The share mode needs the system's own open, which openSharedForReading makes; the few records
 // a desk opens at a time do not need the saving.
-std::optional<RegularFile> RegularFile::open(const QString&) { return std::nullopt; }
+std::optional<RegularFile> RegularFile::open(const QString&, std::optional<qint64>) { return std::nullopt; }
 RegularFile::~RegularFile() = default;
 qint64 RegularFile::read(char*, qint64) { return -1; }
 QString RegularFile::errorString() const { return QString(); }
