@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes one target for a while: scripts/fuzz.sh parse_road|rawtext_roundtrip|linebreaks|syntax SECONDS
+# Fuzzes one target for a while: scripts/fuzz.sh parse_road|rawtext_roundtrip|linebreaks|syntax|streamed_json SECONDS
 # Builds with clang, AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/.
 # The corpus grows in fuzz/corpus/TARGET; a crash is saved in fuzz/findings/TARGET (keep
 # each as a regression case in fuzz/regressions/TARGET).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?target: parse_road, rawtext_roundtrip, linebreaks or syntax}
+target=${1:?target: parse_road, rawtext_roundtrip, linebreaks, syntax or streamed_json}
 seconds=${2:-60}
 scripts/install-deps.sh
 if ! command -v clang++-14 >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then
