@@ -1,7 +1,6 @@
 #include "cli/compare.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "cli/comparereport.h"
 #include "cli/usage.h"
 #include "cli/record.h"
+#include "files/commandline.h"
 #include "files/recordfolder.h"
 
 namespace tarq::cli {
@@ -86,7 +86,7 @@ std::optional<int> readOptions(int argc, char** argv, Options& options) {
 }
 
 bool isFolder(const char* argument) {
-  return std::string_view(argument) != "-" && QFileInfo(fileNameOfArgument(argument)).isDir();
+  return std::string_view(argument) != "-" && files::lookAtArgument(argument).folder;
 }
 
 // A file below a folder, named as the folder was given with its path below it.

@@ -15,6 +15,20 @@ std::optional<qint64> regularSize(const RecordInput& input) {
   return static_cast<qint64>(*input.size);
 }
 
+// The text `load` gives, decoded, or why it could not be read.
+template <typename Load>
+RecordRevision read(XmlDocument& document, Load load) {
+  RecordRevision revision;
+  try {
+    revision.text = load();
+  } catch (...) {
+    revision.record = {LabelTree(), failureOf(std::current_exception())};
+    return revision;
+  }
+  revision.record = decodeRecord(document, {revision.text.utf8, revision.text.encoding});
+  return revision;
+}
+
 }  // namespace
 
 QString fileOf(const RecordInput& input) {
@@ -37,32 +51,14 @@ void readStandardInput(RecordInput& input) {
 DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input) {
   if (input.unread) return {LabelTree(), *input.unread};
   if (input.text) return decodeRecord(document, {input.text->utf8, input.text->encoding});
-  rawtext::EditorText text;
-  try {
-    text = input.standardInput ? files::loadStandardInputText()
-                               : files::loadEditorText(fileOf(input), files::kEditorCapacity, regularSize(input));
-  } catch (...) {
-    return {LabelTree(), failureOf(std::current_exception())};
-  }
-  return decodeRecord(document, {text.utf8, text.encoding});
+  return read(document,
+              [&] {
+                return input.standardInput
+                           ? files::loadStandardInputText()
+                           : files::loadEditorText(fileOf(input), files::kEditorCapacity, regularSize(input));
+              })
+      .record;
 }
-
-namespace {
-
-template <typename Load>
-RecordRevision read(XmlDocument& document, Load load) {
-  RecordRevision revision;
-  try {
-    revision.text = load();
-  } catch (...) {
-    revision.record = {LabelTree(), failureOf(std::current_exception())};
-    return revision;
-  }
-  revision.record = decodeRecord(document, {revision.text.utf8, revision.text.encoding});
-  return revision;
-}
-
-}  // namespace
 
 RecordRevision readRecord(XmlDocument& document, const char* argument) {
   return read(document, [argument] {

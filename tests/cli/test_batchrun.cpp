@@ -28,34 +28,14 @@
 #include <unistd.h>
 #endif
 
-#include "dumpoutput.h"
+#include "dumprun.h"
 
 namespace {
 
 using namespace tarq::dumptest;
 
-class BatchRun : public testing::Test {
+class BatchRun : public DumpRun {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-  // A file at a path relative to the temporary directory, its folders made as needed.
-  void makeFile(const QString& path, const std::string& bytes) const {
-    ASSERT_TRUE(QDir(dir_.path()).mkpath(QFileInfo(dir_.filePath(path)).path()));
-    writeFile(dir_.filePath(path), bytes);
-  }
-  void makeFolder(const QString& path) const { ASSERT_TRUE(QDir(dir_.path()).mkpath(path)); }
-
-  Outcome run(const QStringList& arguments, const std::optional<std::string>& input = std::nullopt,
-              const std::optional<QString>& outputFile = std::nullopt) const {
-    const Outcome r = runProgram({.program = QStringLiteral(TARQ_LABEL_DUMP),
-                                  .arguments = arguments,
-                                  .directory = dir_.path(),
-                                  .input = input,
-                                  .outputFile = outputFile});
-    if (r.finished && !r.normalExit) ADD_FAILURE() << "the program did not exit normally";
-    return r;
-  }
-
   // The "file" of each line of a JSON run, in order.
   static std::vector<std::string> jsonFiles(const std::string& out) {
     std::vector<std::string> files;
@@ -70,8 +50,6 @@ class BatchRun : public testing::Test {
     }
     return files;
   }
-
-  QTemporaryDir dir_;
 };
 
 const std::string kClean = "<Label><C103>F1</C103></Label>";

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dumpoutput.h"
+#include "dumprun.h"
 
 namespace {
 
@@ -44,6 +44,17 @@ const std::string kOldMoved =
     "<C105>\n    <y>2024</y>\n</C105>\n"
     "<C212>x</C212>\n"
     "</Label>\n";
+// What the text form says of kOld against kNew, below its header.
+const std::string kOldToNew =
+    "changed C103 - Facility Code: F1 -> F2\n"
+    "added C108 - Stamped Class: K\n"
+    "changed C212 - Extended Codes - Must be blank: x -> BLANK\n"
+    "added C312 - Must be blank: v\n"
+    "changed C105 - Stamped Year: ERROR -> ERROR\n"
+    "removed C107 - Stamped Mfg Code: M\n"
+    "introduced 6:3: C312 must be blank but holds \"v\" [must-be-blank]\n"
+    "resolved 5:3: C212 must be blank but holds \"x\" [must-be-blank]\n"
+    "3 changed, 2 added, 1 removed, 1 unchanged; 1 finding introduced, 1 resolved\n";
 const std::string kBroken = "<Label>\n<C103>x</C104>\n</Label>";
 const std::string kBrokenMessage = "Opening and ending tag mismatch: C103 line 2 and C104\nLine: 2\n<C103>x</C104>.\n";
 
@@ -53,30 +64,15 @@ std::vector<std::string> memberNames(const rapidjson::Value& object) {
   return names;
 }
 
-class Compare : public testing::Test {
+class Compare : public DumpRun {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
+    DumpRun::SetUp();
     makeFile("old.xml", kOld);
     makeFile("new.xml", kNew);
     makeFile("moved.xml", kOldMoved);
     makeFile("broken.xml", kBroken);
   }
-
-  void makeFile(const QString& name, const std::string& bytes) const {
-    const QString path = dir_.filePath(name);
-    QDir().mkpath(QFileInfo(path).path());
-    writeFile(path, bytes);
-  }
-
-  Outcome run(const QStringList& arguments, const std::string& input = {}) const {
-    const Outcome r = runProgram(
-        {.program = QStringLiteral(TARQ_LABEL_DUMP), .arguments = arguments, .directory = dir_.path(), .input = input});
-    if (r.finished && !r.normalExit) ADD_FAILURE() << "the program did not exit normally";
-    return r;
-  }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(Compare, EachFormOfTwoRecords) {
@@ -86,19 +82,7 @@ TEST_F(Compare, EachFormOfTwoRecords) {
     int exitCode;
     std::string out;
   } table[] = {
-      {"text",
-       {"--compare", "old.xml", "new.xml"},
-       1,
-       "== old.xml -> new.xml, white space: trim ==\n"
-       "changed C103 - Facility Code: F1 -> F2\n"
-       "added C108 - Stamped Class: K\n"
-       "changed C212 - Extended Codes - Must be blank: x -> BLANK\n"
-       "added C312 - Must be blank: v\n"
-       "changed C105 - Stamped Year: ERROR -> ERROR\n"
-       "removed C107 - Stamped Mfg Code: M\n"
-       "introduced 6:3: C312 must be blank but holds \"v\" [must-be-blank]\n"
-       "resolved 5:3: C212 must be blank but holds \"x\" [must-be-blank]\n"
-       "3 changed, 2 added, 1 removed, 1 unchanged; 1 finding introduced, 1 resolved\n"},
+      {"text", {"--compare", "old.xml", "new.xml"}, 1, "== old.xml -> new.xml, white space: trim ==\n" + kOldToNew},
       {"csv",
        {"old.xml", "new.xml", "--csv", "--compare"},
        1,
@@ -297,16 +281,7 @@ TEST_F(CompareFolders, PairsByPathAndReportsRecordsOnOneSide) {
             "== a/same.xml -> b/same.xml, white space: trim ==\n"
             "0 changed, 0 added, 0 removed, 5 unchanged; 0 findings introduced, 0 resolved\n"
             "\n" +
-                std::string("== a/") + editedInText + " -> b/" + editedInText + ", white space: trim ==\n" +
-                "changed C103 - Facility Code: F1 -> F2\n"
-                "added C108 - Stamped Class: K\n"
-                "changed C212 - Extended Codes - Must be blank: x -> BLANK\n"
-                "added C312 - Must be blank: v\n"
-                "changed C105 - Stamped Year: ERROR -> ERROR\n"
-                "removed C107 - Stamped Mfg Code: M\n"
-                "introduced 6:3: C312 must be blank but holds \"v\" [must-be-blank]\n"
-                "resolved 5:3: C212 must be blank but holds \"x\" [must-be-blank]\n"
-                "3 changed, 2 added, 1 removed, 1 unchanged; 1 finding introduced, 1 resolved\n");
+                std::string("== a/") + editedInText + " -> b/" + editedInText + ", white space: trim ==\n" + kOldToNew);
 
   const Outcome json = run({"--compare", "--json", "a", "b"});
   EXPECT_EQ(json.exitCode, 1);

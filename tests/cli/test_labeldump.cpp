@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "dumpoutput.h"
+#include "dumprun.h"
 #include "files/fileio.h"
 
 namespace {
@@ -96,26 +96,7 @@ std::string utf16WithBom(const std::string& utf8, bool bigEndian) {
   return bytes;
 }
 
-class LabelDump : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-  void makeFile(const QString& name, const std::string& bytes) const { writeFile(dir_.filePath(name), bytes); }
-
-  std::string absolutePath(const QString& name) const {
-    return QDir::toNativeSeparators(QFileInfo(dir_.filePath(name)).absoluteFilePath()).toStdString();
-  }
-
-  // Runs the program in the temporary directory, so relative names are what it is given.
-  Outcome run(const QStringList& arguments, const std::string& input = {}) const {
-    const Outcome r = runProgram(
-        {.program = QStringLiteral(TARQ_LABEL_DUMP), .arguments = arguments, .directory = dir_.path(), .input = input});
-    if (r.finished && !r.normalExit) ADD_FAILURE() << "the program did not exit normally";
-    return r;
-  }
-
-  QTemporaryDir dir_;
-};
+using LabelDump = DumpRun;
 
 // ---------------------------------------------------------------------------------------------
 // Trees: each case in both forms.
