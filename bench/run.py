@@ -41,6 +41,16 @@ def run(cmd, env=None, stdout=subprocess.DEVNULL):
     return seconds, peak, out
 
 
+def side_by_side(cmds):
+    """Seconds from starting every command at once until the last has ended."""
+    start = time.perf_counter()
+    procs = [subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for cmd in cmds]
+    for proc in procs:
+        if proc.wait() not in (0, 1):
+            sys.exit(f"{cmds[0][0]} failed with {proc.returncode}")
+    return time.perf_counter() - start
+
+
 def timings(text):
     """The "name value" lines the GUI driver prints."""
     return {k: float(v) for k, v in (line.split() for line in text.splitlines() if line.strip())}
@@ -237,11 +247,13 @@ def main():
         table.add(f"dump --json, {args.fields} fields{suffix}, vs xmllint --stream", ours, theirs, "s", 1.5,
                   paired(ours, theirs))
 
-    # Many small records in one call: what a record costs beyond its parse.
+    # Many small records in one call: what a record costs beyond its parse. A run is short and
+    # this machine's speed moves from one to the next: three times the pairs.
     files = many_records(args.records)
+    small_repeat = 3 * args.repeat
     for form, yardstick, target in (("--json", ["--noout"], 0.8), ("--check", ["--stream", "--noout"], 1.0)):
         ours, theirs = [], []
-        for i in range(args.repeat):
+        for i in range(small_repeat):
             pair = [(theirs, ["xmllint"] + yardstick + files), (ours, [dump, "-j", "1", form] + files)]
             for into, cmd in (pair if i % 2 == 0 else reversed(pair)):
                 into.append(run(cmd)[0])
@@ -252,12 +264,28 @@ def main():
     # as fast with N cores.
     cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count()
     one, many = [], []
-    for i in range(args.repeat):
+    for i in range(small_repeat):
         pair = [(one, [dump, "-j", "1", "--json"] + files), (many, [dump, "-j", str(cores), "--json"] + files)]
         for into, cmd in (pair if i % 2 == 0 else reversed(pair)):
             into.append(run(cmd)[0])
     table.add(f"dump --json -j {cores} vs -j 1, {args.records} records of 50 fields", many, one, "s",
               round(1 / (0.7 * cores), 3), paired(many, one))
+    # What the machine itself gives: the yardstick, and one worker of ours, as that many
+    # processes side by side, each over its share of the files, against one process over all of
+    # them. Where the yardstick misses the target too, the machine is why.
+    shares = [files[k::cores] for k in range(cores)]
+    lint_one, lint_split, ours_split, ours_many = [], [], [], []
+    for i in range(small_repeat):
+        steps = [(lint_one, lambda: run(["xmllint", "--noout"] + files)[0]),
+                 (lint_split, lambda: side_by_side([["xmllint", "--noout"] + share for share in shares])),
+                 (ours_split, lambda: side_by_side([[dump, "-j", "1", "--json"] + share for share in shares])),
+                 (ours_many, lambda: run([dump, "-j", str(cores), "--json"] + files)[0])]
+        for into, step in (steps if i % 2 == 0 else reversed(steps)):
+            into.append(step())
+    table.add(f"the machine: xmllint --noout as {cores} processes side by side vs one, {args.records} records",
+              lint_split, lint_one, "s", round(1 / (0.7 * cores), 3), paired(lint_split, lint_one))
+    table.add(f"dump --json -j {cores} vs {cores} processes of -j 1 side by side, {args.records} records",
+              ours_many, ours_split, "s", 1.0, paired(ours_many, ours_split))
     compare_rows(dump, args, table)
     if args.dump_only:
         report(args, big, structured, table)
@@ -381,7 +409,7 @@ def records_list(args, dump, gui, table):
 
 def report(args, big, structured, table):
     print(f"{os.uname().nodename}, {os.cpu_count()} cores, {time.strftime('%Y-%m-%d')}, "
-          f"{args.repeat} runs each; records of {args.fields} fields: plain {os.path.getsize(big) / 1e6:.1f} MB, "
+          f"{args.repeat} runs each ({3 * args.repeat} of the small records' rows); records of {args.fields} fields: plain {os.path.getsize(big) / 1e6:.1f} MB, "
           f"structured {os.path.getsize(structured) / 1e6:.1f} MB; {args.records} records of 50 fields\n")
     table.print()
 
