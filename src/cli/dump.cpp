@@ -15,6 +15,7 @@
 #include "cli/recordnames.h"
 #include "cli/report.h"
 #include "cli/streamedjson.h"
+#include "files/commandline.h"
 
 namespace tarq::cli {
 namespace {
@@ -45,7 +46,20 @@ struct Written {
   bool streamed = false;
 };
 
-Written decodeAndWrite(Desk& desk, const RecordInput& input, bool writeAhead, Form form) {
+// A record its folder's listing named a regular file is looked at here, on its worker, rather
+// than by the walk on the one thread that takes the names; none where it was looked at before.
+std::optional<RecordInput> lookedAtNow(const RecordInput& input) {
+  if (!input.regular || input.size) return std::nullopt;
+  RecordInput looked = input;
+  const files::ArgumentLook look = files::lookAtArgument(input.name.c_str());
+  looked.size = look.size;
+  looked.regular = look.regular;
+  return looked;
+}
+
+Written decodeAndWrite(Desk& desk, const RecordInput& named, bool writeAhead, Form form) {
+  const std::optional<RecordInput> looked = lookedAtNow(named);
+  const RecordInput& input = looked ? *looked : named;
   if (form == Form::Json && mayStreamJson(input)) return {.streamed = true};
   DecodedRecord result = parseRecord(desk.document, input);
   Written written{.outcome = outcomeOf(result)};

@@ -72,7 +72,7 @@ void RecordNames::add(RecordInput input) {
   if (found.empty()) complain(input.name, "no *.xml record below it");
   for (files::FoundRecord& record : found) {
     RecordInput below{argumentOfFileName(record.path), std::move(record.path), false};
-    below.size = record.size;
+    below.size = record.size;  // none: looked at by the worker that reads it
     below.regular = record.regular;
     pending_.push_back(std::move(below));
   }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,9 +27,11 @@ bool namedAsRecord(std::string_view name) {
 // A record found, by its path's bytes.
 struct Found {
   std::string path;
-  std::uint64_t size;
+  std::optional<std::uint64_t> size;
   bool regular;
 };
+
+enum class Kind { Folder, Regular, Other, Skipped };
 
 void walk(const std::string& folder, std::vector<Found>& found) {
   DIR* dir = ::opendir(folder.c_str());
@@ -39,13 +42,25 @@ void walk(const std::string& folder, std::vector<Found>& found) {
     std::string path = folder;
     if (path.back() != '/') path += '/';  // the root folder ends in one
     path += name;
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) continue;
-    if (S_ISDIR(status.st_mode)) {
+    // The listing says what most entries are; only where it does not is the entry looked at.
+    std::optional<std::uint64_t> size;
+    Kind kind = entry->d_type == DT_DIR   ? Kind::Folder
+                : entry->d_type == DT_REG ? Kind::Regular
+                : entry->d_type == DT_LNK ? Kind::Skipped
+                                          : Kind::Other;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat status {};
+      kind = ::lstat(path.c_str(), &status) != 0 || S_ISLNK(status.st_mode) ? Kind::Skipped
+             : S_ISDIR(status.st_mode)                                      ? Kind::Folder
+             : S_ISREG(status.st_mode)                                      ? Kind::Regular
+                                                                            : Kind::Other;
+      size = static_cast<std::uint64_t>(status.st_size);
+    }
+    if (kind == Kind::Folder) {
       walk(path, found);
-    } else if (namedAsRecord(name)) {
+    } else if (kind != Kind::Skipped && namedAsRecord(name)) {
       // A FIFO or a device too: its read says what it is.
-      found.push_back({std::move(path), static_cast<std::uint64_t>(status.st_size), S_ISREG(status.st_mode) != 0});
+      found.push_back({std::move(path), size, kind == Kind::Regular});
     }
   }
   ::closedir(dir);
