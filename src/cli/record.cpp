@@ -55,7 +55,7 @@ DecodedRecord parseRecord(XmlDocument& document, const RecordInput& input) {
               [&] {
                 return input.standardInput
                            ? files::loadStandardInputText()
-                           : files::loadEditorText(fileOf(input), files::kEditorCapacity, regularSize(input));
+                           : files::loadTextForDecoding(fileOf(input), files::kEditorCapacity, regularSize(input));
               })
       .record;
 }

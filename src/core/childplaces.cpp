@@ -57,9 +57,11 @@ void ChildPlaces::ended() {
 void ChildPlaces::placeInWindow(std::size_t start) {
   placed_ = true;
   if (lost_) throw PlacesLost();
-  counter_.pass(text_.substr(counted_ - base_, start - counted_));
+  if (counting_) {
+    counter_.pass(text_.substr(counted_ - base_, start - counted_));
+    position_ = counter_.here();
+  }
   counted_ = start;
-  position_ = counter_.here();
   release();
 }
 

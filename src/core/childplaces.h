@@ -48,6 +48,9 @@ class ChildPlaces {
   // PlacesLost, and so does confirm() where any child was placed.
   explicit ChildPlaces(TextWindow& window) : taken_(true), window_(&window) {}
   void readBy(_xmlParserCtxt* ctxt) { ctxt_ = ctxt; }
+  // Read in pieces only to prove the text parses: each place is still checked, as a place
+  // lost refuses the text, but no line or column is counted.
+  void checkOnly() { counting_ = false; }
 
   // The document element's start tag is read; the parser stands on its ">".
   void contentStarts();
@@ -122,6 +125,7 @@ class ChildPlaces {
   TextPosition position_;
   bool lost_ = false;
   bool placed_ = false;
+  bool counting_ = true;  // see checkOnly
 };
 
 // Where each of the `count` children of the document element starts in the editor's text

@@ -23,6 +23,9 @@ class ChildSink {
   virtual void root(std::string_view name) = 0;
   // The content's child `i`, complete, and where it starts (see ChildPlaces::position).
   virtual void child(const XmlContent& content, std::size_t i, TextPosition at) = 0;
+  // False for a sink that drops every child: the reading then only proves the text parses,
+  // and builds no child (see XmlContentBuilder::handOnTo).
+  virtual bool takesChildren() const { return true; }
 };
 
 // Its work is done once per parser event, so it is defined here, where the parse's handlers
@@ -39,8 +42,13 @@ class XmlContentBuilder {
     names_->startRecord();
   }
 
-  // Each child goes to `sink` once complete, and is not kept.
-  void handOnTo(ChildSink& sink) { sink_ = &sink; }
+  // Each child goes to `sink` once complete, and is not kept. A sink that takes no children
+  // gets none built: only what can refuse the text is followed (the depth, whether a text
+  // between children is white space, the places' checks), and no name, text or child is kept.
+  void handOnTo(ChildSink& sink) {
+    sink_ = &sink;
+    proving_ = !sink.takesChildren();
+  }
 
   // Room for what a text of this many bytes is likely to hold, so that a large record does not
   // copy its children and texts each time they outgrow their storage (and hold both copies
@@ -65,10 +73,12 @@ class XmlContentBuilder {
     } else if (depth_ == 1) {
       flushText();
       places_.markup();
-      Child& child = addChild(NodeKind::Element, intern(names_->ofElement(prefix, localName)));
-      child.content = ElementContent::Nothing;
-      contentNodes_ = 0;
-    } else if (depth_ == 2) {
+      if (!proving_) {
+        Child& child = addChild(NodeKind::Element, intern(names_->ofElement(prefix, localName)));
+        child.content = ElementContent::Nothing;
+        contentNodes_ = 0;
+      }
+    } else if (depth_ == 2 && !proving_) {
       flushText();
       contentNode(NodeKind::Element);
     }
@@ -88,13 +98,14 @@ class XmlContentBuilder {
   int depth() const { return depth_; }
 
   void characters(NameCache::Chars ch, int len) {
-    if (depth_ != 1 && depth_ != 2) return;
+    if (depth_ != 1 && (depth_ != 2 || proving_)) return;
     if (!inText_) {
       inText_ = true;
       textStart_ = out_.text_.size();
       blankSoFar_ = true;
     }
     if (blankSoFar_) blankSoFar_ = isBlank(ch, len);
+    if (proving_) return;
     out_.text_.append(reinterpret_cast<const char*>(ch), static_cast<std::size_t>(len));
   }
 
@@ -112,7 +123,7 @@ class XmlContentBuilder {
 
   // The last child is complete.
   void completed() {
-    if (!sink_) return;
+    if (!sink_ || proving_) return;
     sink_->child(out_, out_.children_.size() - 1, places_.position());
     out_.children_.clear();
     out_.text_.clear();
@@ -172,20 +183,22 @@ class XmlContentBuilder {
     }
     if (depth_ == 1) {
       places_.text();
+      if (proving_) return;
       Child& child = addChild(NodeKind::Text, intern(NameCache::kText));
       setText(child, textStart_);
       completed();
-    } else {
+    } else if (!proving_) {
       contentNode(NodeKind::Text, textStart_);
     }
   }
 
   void leafNode(NodeKind kind, std::string_view name, NameCache::Chars text, int len) {
-    if (depth_ != 1 && depth_ != 2) return;
+    if (depth_ != 1 && (depth_ != 2 || proving_)) return;
     flushText();
-    const std::size_t n = text == nullptr ? 0
-                          : len < 0       ? std::strlen(reinterpret_cast<const char*>(text))
-                                          : static_cast<std::size_t>(len);
+    const auto n = [&]() -> std::size_t {
+      if (text == nullptr) return 0;
+      return len < 0 ? std::strlen(reinterpret_cast<const char*>(text)) : static_cast<std::size_t>(len);
+    };
     if (depth_ == 1) {
       if (kind == NodeKind::EntityReference) {
         places_.reference(name.size());
@@ -193,16 +206,17 @@ class XmlContentBuilder {
         places_.markup();
       }
       places_.ended();
+      if (proving_) return;
       const std::uint32_t id = intern(kind == NodeKind::Comment ? NameCache::kComment
                                       : kind == NodeKind::CData ? NameCache::kCData
                                                                 : names_->ofText(name));
       Child& child = addChild(kind, id);
-      out_.text_.append(reinterpret_cast<const char*>(text), n);
+      out_.text_.append(reinterpret_cast<const char*>(text), n());
       setText(child, child.textOffset);
       completed();
     } else {
       const std::size_t start = out_.text_.size();
-      if (kind == NodeKind::CData) out_.text_.append(reinterpret_cast<const char*>(text), n);
+      if (kind == NodeKind::CData) out_.text_.append(reinterpret_cast<const char*>(text), n());
       contentNode(kind, start);
     }
   }
@@ -216,6 +230,7 @@ class XmlContentBuilder {
   std::size_t textStart_ = 0;
   NameCache* names_ = nullptr;
   ChildSink* sink_ = nullptr;
+  bool proving_ = false;  // see handOnTo
 };
 
 }  // namespace tarq

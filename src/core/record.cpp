@@ -6,6 +6,7 @@
 #include "core/childplaces.h"
 #include "core/messages.h"
 #include "rawtext/editortext.h"
+#include "rawtext/linebreaks.h"
 
 namespace tarq {
 namespace {
@@ -59,6 +60,18 @@ Failure failureOf(std::exception_ptr thrown) {
 }
 
 DecodedRecord decodeRecord(XmlDocument& document, RecordText text) {
+  if (text.encoding == rawtext::Encoding::Utf8 && rawtext::hasOnlyLineFeeds(text.utf8)) {
+    // A file's own bytes, whose editor's text only makes each LF CR LF. They give the same
+    // tree, places and findings: the parser reads CR LF as LF, and as a CR only ever ends a
+    // line, no child's line or column moves. A failure is the editor's text's own (its words,
+    // line, column and line text), so it is taken from that text.
+    try {
+      return {decode(document, text), std::nullopt};
+    } catch (...) {
+    }
+    const std::string editorText = rawtext::normalizeLineBreaks(std::string(text.utf8));
+    return decodeRecord(document, {editorText, text.encoding});
+  }
   try {
     return {decode(document, text), std::nullopt};
   } catch (...) {

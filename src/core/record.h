@@ -11,7 +11,8 @@
 namespace tarq {
 
 // The text a record is decoded from: the editor's UTF-8 text (every line break CR LF) and
-// the encoding its bytes are in for the parser.
+// the encoding its bytes are in for the parser; or a UTF-8 file's own bytes where they hold no
+// CR (fromFileBytesForDecoding), which decode as their editor's text does.
 struct RecordText {
   std::string_view utf8;
   rawtext::Encoding encoding = rawtext::Encoding::Utf8;

@@ -63,9 +63,11 @@ std::uint64_t readStreamed(rawtext::ByteSource& source, ChildSink& sink, std::ui
   return text.size();
 }
 
+// The first reading only proves the text parses: the parse builds no child for it.
 struct NoChildren : ChildSink {
   void root(std::string_view) override {}
   void child(const XmlContent&, std::size_t, TextPosition) override {}
+  bool takesChildren() const override { return false; }
 };
 
 }  // namespace

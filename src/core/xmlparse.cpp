@@ -67,6 +67,7 @@ class Parse {
         places_(text.window()),
         builder_(*content_, places_) {
     builder_.handOnTo(sink);
+    if (!sink.takesChildren()) places_.checkOnly();
   }
 
   // The content and where its children start, or throws XmlParseError. Afterwards

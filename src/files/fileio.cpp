@@ -82,12 +82,13 @@ std::string readAll(Device& device, qint64 size, qint64 capacity, OnReadError on
 
 // The editor's text may be several times the file's size (each 0x80 byte of windows-1252 is
 // three bytes of UTF-8, each lone LF two): its size is told before it is made.
-rawtext::EditorText toEditorText(std::string bytes, qint64 capacity) {
+rawtext::EditorText toEditorText(std::string bytes, qint64 capacity,
+                                 rawtext::EditorText (*make)(std::string) = rawtext::fromFileBytes) {
   // No encoding's text is more than three times its bytes: only a file past a third of the
   // capacity needs its text's size told exactly.
   if (bytes.size() > std::size_t(capacity) / 3 && rawtext::editorTextSize(bytes) > std::size_t(capacity))
     throw FileError(kCapacityMessage);
-  return rawtext::fromFileBytes(std::move(bytes));
+  return make(std::move(bytes));
 }
 
 }  // namespace
@@ -104,6 +105,10 @@ std::string readFileBytes(const QString& path, qint64 capacity, std::optional<qi
 
 rawtext::EditorText loadEditorText(const QString& path, qint64 capacity, std::optional<qint64> regularSize) {
   return toEditorText(readFileBytes(path, capacity, regularSize), capacity);
+}
+
+rawtext::EditorText loadTextForDecoding(const QString& path, qint64 capacity, std::optional<qint64> regularSize) {
+  return toEditorText(readFileBytes(path, capacity, regularSize), capacity, rawtext::fromFileBytesForDecoding);
 }
 
 rawtext::EditorText loadStandardInputText(qint64 capacity) {

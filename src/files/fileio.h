@@ -45,6 +45,11 @@ std::string readFileBytes(const QString& path, qint64 capacity, std::optional<qi
 rawtext::EditorText loadEditorText(const QString& path, qint64 capacity = kEditorCapacity,
                                    std::optional<qint64> regularSize = std::nullopt);
 
+// The same, but for a UTF-8 file without a CR the file's own bytes (fromFileBytesForDecoding):
+// for a record that is decoded and not shown. The editor's text must fit the capacity all the same.
+rawtext::EditorText loadTextForDecoding(const QString& path, qint64 capacity = kEditorCapacity,
+                                        std::optional<qint64> regularSize = std::nullopt);
+
 // The same for standard input, read to its end.
 rawtext::EditorText loadStandardInputText(qint64 capacity = kEditorCapacity);
 

@@ -25,6 +25,16 @@ EditorText fromFileBytes(std::string bytes) {
   return {normalizeLineBreaks(std::move(bytes)), Encoding::Utf8};
 }
 
+EditorText fromFileBytesForDecoding(std::string bytes) {
+  if (bytes.find('\r') == std::string::npos && detectEncoding(bytes) == Encoding::Utf8)
+    return {std::move(bytes), Encoding::Utf8};
+  return fromFileBytes(std::move(bytes));
+}
+
+bool hasOnlyLineFeeds(std::string_view utf8) {
+  return utf8.find('\r') == std::string_view::npos && utf8.find('\n') != std::string_view::npos;
+}
+
 namespace {
 
 // Counts, a character at a time, what each one and the line-break rule add: a lone CR or a

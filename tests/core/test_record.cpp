@@ -162,6 +162,46 @@ TEST(DecodeRecord, ARecordDecodesAlikeWhateverCameBeforeIt) {
   }
 }
 
+// A UTF-8 file without a CR is decoded from its own bytes, not its editor's text: the tree,
+// the places, the findings and a failure (its words, line, column and line text) are those of
+// the editor's text all the same.
+TEST(DecodeRecord, AFilesOwnBytesDecodeAsItsEditorText) {
+  const std::string table[] = {
+      "<L>\n  <C103>F1</C103>\n\t<C104/>\n  <C103>x\ny</C103> text\n  <C212>v</C212>\n</L>\n",
+      "<L>\r\n  <C103>F1</C103>\r\n  <C212>v</C212>\r\n</L>\r\n",
+      "<L>\r  <C103>F1</C103>\r  <C212>v</C212>\r</L>",
+      "<L>\n  <C103>a\r\nb</C103>\r  <C212>v</C212>\n\r</L>",
+      "<?xml version='1.0'?>\n<!-- \xC3\xA9t\xC3\xA9 -->\n<L>\n  \xC3\xA9 "
+      "<C103>\xE2\x82\xAC</C103><!--\nc\n--><![CDATA[\nd]]>\n</L>",
+      "\xEF\xBB\xBF<L>\n  <C103>x</C103>\n</L>\n",
+      "<L>\n  <C103>x</C104>\n</L>\n",
+      "<L>\r\n  <C103>x</C104>\r\n</L>\r\n",
+      "<L>\r  <C103>x</C104>\r</L>",
+      "<L>\n  <C103>a\r\nb</C103>\r  <C104>\n</L>",
+      "<L>\n  <C103>\xC3\xA9\xC3\xA9 &undeclared;</C103>\n</L>",
+      "<L>\n  <C103>x</C103>\n  <!-- open\n",
+      "<L>\n  <C103>\xE9</C103>\n</L>",  // not UTF-8: the editor reads it as windows-1252
+      "<L>\n  <C103 a\n/>\n</L>",
+      "<L>\n  <C103 a='1'\nb>\n</L>",
+      "<L>\n  <C103>x</C103\n",
+      "<L>\n  <\n</L>",
+      "<L>\n  <C103>x\n",
+      "<L>\n",
+      "\n",
+  };
+  tarq::XmlDocument document;
+  for (const std::string& bytes : table) {
+    const tarq::rawtext::EditorText editor = tarq::rawtext::fromFileBytes(bytes);
+    const std::string expected =
+        tarq::recordtest::summary(tarq::recordtest::decodedByANewDocument({editor.utf8, editor.encoding}));
+    const tarq::rawtext::EditorText own = tarq::rawtext::fromFileBytesForDecoding(bytes);
+    const bool kept = bytes.find('\r') == std::string::npos && editor.encoding == Encoding::Utf8;
+    EXPECT_EQ(own.utf8, kept ? bytes : editor.utf8) << testing::PrintToString(bytes);
+    EXPECT_EQ(tarq::recordtest::summary(tarq::decodeRecord(document, {own.utf8, own.encoding})), expected)
+        << testing::PrintToString(bytes);
+  }
+}
+
 // Whatever a command throws becomes what the user is shown; nothing is left to end the program.
 TEST(FailureOf, TakesEveryKindOfException) {
   struct NotAStdException {};

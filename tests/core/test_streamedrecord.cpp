@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/streamedrecord.h"
 #include "core/streamedtext.h"
+#include "rawtext/editortext.h"
 
 namespace {
 
@@ -82,6 +84,50 @@ TEST(StreamedRecord, TheFirstReadingRefusesWhatItCannotAnswerExactly) {
   EXPECT_FALSE(streamableSize(tooLarge, kRecord.size()));  // its editor's text is larger
   TextSource unreadable(kRecord, 7, 14);
   EXPECT_FALSE(streamableSize(unreadable, kCapacity));
+}
+
+// The first reading builds no field, only proves the text parses: it takes exactly the texts
+// the reading that hands each field on takes, the handlers' own refusals included.
+TEST(StreamedRecord, TheFirstReadingTakesWhatTheSecondTakes) {
+  const auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<e>";
+    for (int i = 0; i < depth; ++i) text += "</e>";
+    return "<Label>" + text + "</Label>";
+  };
+  const std::string table[] = {
+      kRecord,
+      "<Label>\n  text <C103>x<b>y</b></C103> tail &amp; more\n</Label>",
+      "<Label><!-- c --><?pi data?><![CDATA[x]]>&#x20;<C104/>\n</Label>",
+      "<Label> &#32;&#x9; <C103><![CDATA[]]></C103>&#10;</Label>",
+      "<!DOCTYPE Label [<!ENTITY e 'v'>]><Label><C103>&e;</C103>&e;</Label>",
+      "<!DOCTYPE Label [<!ENTITY e '<C103>v</C103>'>]><Label>&e;</Label>",
+      "<!DOCTYPE Label [<!ENTITY a 'xxxxxxxxxx'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+      "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>]>"
+      "<Label><C103>&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;</C103></Label>",
+      nested(255),
+      nested(256),
+      nested(300),
+      "<Label><C103>x</C103>\n<C103>",
+      "<Label><C103>x</C103><C104></Label>",
+      "<Label>&undeclared;</Label>",
+      "<Label/>",
+  };
+  for (const std::string& text : table) {
+    TextSource first(text);
+    const std::optional<std::uint64_t> size = streamableSize(first, kCapacity);
+    TextSource second(text);
+    Collected sink;
+    bool secondTakes = true;
+    try {
+      const std::uint64_t editorSize = rawtext::fromFileBytes(text).utf8.size();
+      streamRecord(second, sink, kCapacity, editorSize);
+      EXPECT_EQ(size, editorSize) << testing::PrintToString(text);
+    } catch (...) {
+      secondTakes = false;
+    }
+    EXPECT_EQ(size.has_value(), secondTakes) << testing::PrintToString(text);
+  }
 }
 
 // The second reading of a text that changed since the first throws; the fields it handed on
