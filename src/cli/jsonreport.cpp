@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -108,39 +107,47 @@ struct StringOut {
   void write(std::string_view bytes) { s.append(bytes); }
 };
 
-// The decimal digits of a value at `at`; returns their end.
-char* digitsAt(char* at, std::uint64_t value) { return std::to_chars(at, at + 20, value).ptr; }
+// Constant pieces of the line, copied at a fixed size (the size of the longest) so that the copy
+// is a few moves; the bytes past a piece's own length are written over by what follows.
+struct Piece {
+  static constexpr std::size_t kRoom = 24;
+  std::array<char, kRoom> bytes{};
+  std::size_t size = 0;
+  constexpr explicit Piece(std::string_view text) : size(text.size()) {
+    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
+  }
+  char* copyTo(char* at) const {
+    std::memcpy(at, bytes.data(), kRoom);
+    return at + size;
+  }
+};
 
-// "line":L,"column":C, after a comma unless it is an object's first member; made in place.
-void writePosition(BufferedOutput& out, TextPosition position, bool afterAMember = true) {
-  constexpr std::string_view kLine = R"(,"line":)", kColumn = R"(,"column":)";
-  char* const start = out.room(kLine.size() + kColumn.size() + 20);
-  char* at = start;
-  const std::string_view line = afterAMember ? kLine : kLine.substr(1);
-  at = std::copy(line.begin(), line.end(), at);
-  at = digitsAt(at, position.line);
-  at = std::copy(kColumn.begin(), kColumn.end(), at);
-  at = digitsAt(at, position.column);
-  out.advance(static_cast<std::size_t>(at - start));
+// The most a position and the pieces around it take: two pieces and two numbers of 10 digits.
+constexpr std::size_t kPositionRoom = 2 * Piece::kRoom + 2 * 10;
+
+// `before` "line":L,"column":C, made in place; gives where it ends.
+char* positionAt(char* at, const Piece& before, TextPosition position) {
+  static constexpr Piece kColumn(R"(,"column":)");
+  at = writeDecimal(before.copyTo(at), position.line);
+  return writeDecimal(kColumn.copyTo(at), position.column);
 }
 
-// The kind as a JSON string, quotes included.
-std::string_view kindString(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::Blank:
-      return R"("blank")";
-    case ValueKind::Markup:
-      return R"("error")";
-    case ValueKind::Text:
-      break;
-  }
-  return R"("text")";
+// What follows a field's value up to its end: ,"kind":K,"line":L,"column":C}
+void writeKindAndPosition(BufferedOutput& out, ValueKind kind, TextPosition position) {
+  static constexpr Piece kText(R"(,"kind":"text","line":)"), kBlank(R"(,"kind":"blank","line":)"),
+      kMarkup(R"(,"kind":"error","line":)");
+  const Piece& before = kind == ValueKind::Blank ? kBlank : kind == ValueKind::Markup ? kMarkup : kText;
+  char* const start = out.room(kPositionRoom + 1);
+  char* at = positionAt(start, before, position);
+  *at++ = '}';
+  out.advance(static_cast<std::size_t>(at - start));
 }
 
 // {"line":L,"column":C,"check":K,"text":T}
 void writeFindingObject(BufferedOutput& out, TextPosition position, Finding::Check check, std::string_view text) {
-  out.Put('{');
-  writePosition(out, position, false);
+  static constexpr Piece kLine(R"({"line":)");
+  char* const start = out.room(kPositionRoom);
+  out.advance(static_cast<std::size_t>(positionAt(start, kLine, position) - start));
   out.write(R"(,"check":")");
   out.write(checkName(check));
   out.write(R"(","text":)");
@@ -190,10 +197,7 @@ void JsonReport::writeField(std::uint32_t nameId, std::string_view name, std::st
   }
   out_->write(*head);
   writeString(*out_, value);
-  out_->write(R"(,"kind":)");
-  out_->write(kindString(kind));
-  writePosition(*out_, position);
-  out_->Put('}');
+  writeKindAndPosition(*out_, kind, position);
 }
 
 void JsonReport::endFields(std::size_t count) {
