@@ -52,36 +52,41 @@ const char* lineSeparatorEscape(std::string_view character) {
   return nullptr;
 }
 
+std::uint64_t eightAt(const char* at) {
+  std::uint64_t eight;
+  std::memcpy(&eight, at, 8);
+  return eight;
+}
+
+// The first byte at or after `from` that needs more than copying, or the text's size. Plain
+// ASCII is passed over eight bytes at a time, the last bytes of a text of eight or more as the
+// eight that end it.
+std::size_t firstSpecial(std::string_view text, std::size_t from) {
+  const std::size_t size = text.size();
+  std::size_t i = from;
+  while (size - i >= 8 && !anySpecial(eightAt(text.data() + i))) i += 8;
+  if (size - i < 8 && size - from >= 8 && !anySpecial(eightAt(text.data() + size - 8))) return size;
+  while (i < size && kEscapes[static_cast<unsigned char>(text[i])] == 0) ++i;
+  return i;
+}
+
 // One JSON string, quotes included, to a BufferedOutput or a std::string. A byte that starts
 // no well-formed UTF-8 sequence is written as U+FFFD. The bytes between escapes go out in one
-// piece; plain ASCII is passed over eight bytes at a time.
+// piece.
 template <typename Out>
 void writeString(Out& out, std::string_view text) {
   constexpr const char* kHex = "0123456789ABCDEF";
   out.Put('"');
   std::size_t pending = 0;  // the first byte not yet written
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.size() - i >= 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, text.data() + i, 8);
-      if (!anySpecial(eight)) {
-        i += 8;
-        continue;
-      }
-    }
+  for (std::size_t i = firstSpecial(text, 0); i < text.size(); i = firstSpecial(text, i)) {
     const auto c = static_cast<unsigned char>(text[i]);
     const char escape = kEscapes[c];
-    if (escape == 0) {
-      ++i;
-      continue;
-    }
     if (escape == kUtf8) {
       if (const std::size_t n = rawtext::utf8SequenceLength(text, i); n != 0) {
         if (const char* separator = lineSeparatorEscape(text.substr(i, n))) {
           out.write(text.substr(pending, i - pending));
           out.write(separator);
-          pending = i += n;
-          continue;
+          pending = i + n;
         }
         i += n;
         continue;
@@ -110,7 +115,7 @@ struct StringOut {
 // Constant pieces of the line, copied at a fixed size (the size of the longest) so that the copy
 // is a few moves; the bytes past a piece's own length are written over by what follows.
 struct Piece {
-  static constexpr std::size_t kRoom = 24;
+  static constexpr std::size_t kRoom = 32;
   std::array<char, kRoom> bytes{};
   std::size_t size = 0;
   constexpr explicit Piece(std::string_view text) : size(text.size()) {
@@ -132,10 +137,12 @@ char* positionAt(char* at, const Piece& before, TextPosition position) {
   return writeDecimal(kColumn.copyTo(at), position.column);
 }
 
-// What follows a field's value up to its end: ,"kind":K,"line":L,"column":C}
-void writeKindAndPosition(BufferedOutput& out, ValueKind kind, TextPosition position) {
-  static constexpr Piece kText(R"(,"kind":"text","line":)"), kBlank(R"(,"kind":"blank","line":)"),
-      kMarkup(R"(,"kind":"error","line":)");
+// A field's object from its value on: V,"kind":K,"line":L,"column":C}  The value of a blank
+// field and of one holding markup is its caption, BLANK or ERROR: one piece with its kind.
+void writeValueToEnd(BufferedOutput& out, std::string_view value, ValueKind kind, TextPosition position) {
+  static constexpr Piece kText(R"(,"kind":"text","line":)"), kBlank(R"("BLANK","kind":"blank","line":)"),
+      kMarkup(R"("ERROR","kind":"error","line":)");
+  if (kind == ValueKind::Text) writeString(out, value);
   const Piece& before = kind == ValueKind::Blank ? kBlank : kind == ValueKind::Markup ? kMarkup : kText;
   char* const start = out.room(kPositionRoom + 1);
   char* at = positionAt(start, before, position);
@@ -196,8 +203,7 @@ void JsonReport::writeField(std::uint32_t nameId, std::string_view name, std::st
     if (head != &uncachedHead_) headOfName_[nameId] = head;
   }
   out_->write(*head);
-  writeString(*out_, value);
-  writeKindAndPosition(*out_, kind, position);
+  writeValueToEnd(*out_, value, kind, position);
 }
 
 void JsonReport::endFields(std::size_t count) {
