@@ -70,13 +70,12 @@ std::size_t firstSpecial(std::string_view text, std::size_t from) {
   return i;
 }
 
-// One JSON string, quotes included, to a BufferedOutput or a std::string. A byte that starts
-// no well-formed UTF-8 sequence is written as U+FFFD. The bytes between escapes go out in one
-// piece.
+// One JSON string, quotes included (or its body alone), to a BufferedOutput or a std::string.
+// A byte that starts no well-formed UTF-8 sequence is written as U+FFFD. The bytes between
+// escapes go out in one piece.
 template <typename Out>
-void writeString(Out& out, std::string_view text) {
+void writeStringBody(Out& out, std::string_view text) {
   constexpr const char* kHex = "0123456789ABCDEF";
-  out.Put('"');
   std::size_t pending = 0;  // the first byte not yet written
   for (std::size_t i = firstSpecial(text, 0); i < text.size(); i = firstSpecial(text, i)) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -102,6 +101,12 @@ void writeString(Out& out, std::string_view text) {
     pending = ++i;
   }
   out.write(text.substr(pending));
+}
+
+template <typename Out>
+void writeString(Out& out, std::string_view text) {
+  out.Put('"');
+  writeStringBody(out, text);
   out.Put('"');
 }
 
@@ -150,16 +155,37 @@ void writeValueToEnd(BufferedOutput& out, std::string_view value, ValueKind kind
   out.advance(static_cast<std::size_t>(at - start));
 }
 
-// {"line":L,"column":C,"check":K,"text":T}
-void writeFindingObject(BufferedOutput& out, TextPosition position, Finding::Check check, std::string_view text) {
+// A finding's words into a JSON string's body: the program's own words need no escape.
+struct JsonWords {
+  BufferedOutput& out;
+  void words(std::string_view w) { out.write(w); }
+  void text(std::string_view t) { writeStringBody(out, t); }
+  void number(std::uint32_t n) { out.writeNumber(n); }
+};
+
+// {"line":L,"column":C,"check":K,"text":  of a finding's object.
+void writeFindingStart(BufferedOutput& out, TextPosition position, Finding::Check check) {
   static constexpr Piece kLine(R"({"line":)");
   char* const start = out.room(kPositionRoom);
   out.advance(static_cast<std::size_t>(positionAt(start, kLine, position) - start));
   out.write(R"(,"check":")");
   out.write(checkName(check));
   out.write(R"(","text":)");
+}
+
+// {"line":L,"column":C,"check":K,"text":T}
+void writeFindingObject(BufferedOutput& out, TextPosition position, Finding::Check check, std::string_view text) {
+  writeFindingStart(out, position, check);
   writeString(out, text);
   out.Put('}');
+}
+
+void writeFindingObject(BufferedOutput& out, TextPosition position, const FindingFacts& facts) {
+  writeFindingStart(out, position, facts.check);
+  out.Put('"');
+  JsonWords words{out};
+  writeFindingWords(words, facts);
+  out.write(R"("})");
 }
 
 }  // namespace
@@ -171,12 +197,7 @@ void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
                tree.valueKind(i), tree.position(i));
   }
   endFields(tree.count());
-  std::string text;
-  for (const Finding& finding : tree.findings()) {
-    text.clear();
-    appendFindingText(text, tree, finding);
-    writeFinding(tree.position(finding.field), finding.check, text);
-  }
+  for (const Finding& finding : tree.findings()) writeFinding(tree.position(finding.field), factsOf(tree, finding));
   endRecord();
 }
 
@@ -216,6 +237,11 @@ void JsonReport::endFields(std::size_t count) {
 void JsonReport::writeFinding(TextPosition position, Finding::Check check, std::string_view text) {
   if (written_++ != 0) out_->Put(',');
   writeFindingObject(*out_, position, check, text);
+}
+
+void JsonReport::writeFinding(TextPosition position, const FindingFacts& facts) {
+  if (written_++ != 0) out_->Put(',');
+  writeFindingObject(*out_, position, facts);
 }
 
 void JsonReport::endRecord() { out_->write("]}\n"); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/bufferedoutput.h"
+#include "core/checks.h"
 #include "core/labeltree.h"
 #include "core/xmldocument.h"
 
@@ -46,6 +47,8 @@ class JsonReport {
                   ValueKind kind, TextPosition position);
   void endFields(std::size_t count);
   void writeFinding(TextPosition position, Finding::Check check, std::string_view text);
+  // The same, the words written as they are made of `facts`.
+  void writeFinding(TextPosition position, const FindingFacts& facts);
   void endRecord();
   // A line that a failure cut short among its fields still ends as JSON, with the failure:
   //   {"file":F,"root":R,"fields":[...the fields written...],"error":M}

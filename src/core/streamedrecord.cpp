@@ -117,16 +117,16 @@ bool StreamedFindings::Reader::next(Entry& entry) {
   return true;
 }
 
-void StreamedRecord::appendWords(const StreamedFindings::Entry& entry, std::string& out) const {
-  if (keepsWords(entry.check)) {
-    out += entry.text;
-    return;
-  }
+FindingFacts StreamedRecord::factsOf(const StreamedFindings::Entry& entry) const {
   FindingFacts facts{entry.check, names_[entry.nameId], NodeKind::Element, ValueKind::Blank, {}, {}, 0};
-  if (entry.check == Finding::Check::UnknownCode && entry.detail != Finding::kNoSuggestion)
+  if (keepsWords(entry.check)) {
+    facts.words = entry.text;
+  } else if (entry.check == Finding::Check::UnknownCode && entry.detail != Finding::kNoSuggestion) {
     facts.suggestion = suggestions_[entry.detail];
-  if (entry.check == Finding::Check::DuplicateCode) facts.firstLine = firstLines_[entry.nameId];
-  appendFindingText(out, facts);
+  } else if (entry.check == Finding::Check::DuplicateCode) {
+    facts.firstLine = firstLines_[entry.nameId];
+  }
+  return facts;
 }
 
 // Each child as the tree would show it, to the sink, and through the checks.
