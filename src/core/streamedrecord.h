@@ -72,7 +72,6 @@ class StreamedFindings {
   std::vector<std::vector<std::uint8_t>> blocks_;
   std::size_t count_ = 0;
   std::uint32_t lastLine_ = 0;
-  std::vector<std::uint8_t> scratch_;
 };
 
 // What the second reading found besides the fields: their count and the findings.
