@@ -61,9 +61,14 @@ class JsonReport {
   const std::string* fieldHead(std::string_view name, std::string_view description);
   static constexpr std::size_t kMostHeads = 4096;
 
+  // FNV-1a: names are a few bytes, where a general hash costs more than the bytes' own work.
   struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    std::size_t operator()(std::string_view s) const {
+      std::uint64_t hash = 0xCBF29CE484222325;
+      for (const char c : s) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+      return static_cast<std::size_t>(hash);
+    }
   };
   std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> heads_;
   std::vector<const std::string*> headOfName_;  // of the tree being written, by name id
