@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "core/checks.h"
 
@@ -56,11 +57,18 @@ Findings checkRecord(const LabelTree& tree) {
       for (std::size_t k = 0; k < found.count; ++k) add(index, found.list[k]);
     }
   };
-  // Counted first, so the list is made once at its size: grown a finding at a time, a million
-  // of them would leave their earlier copies behind in the window's memory.
-  std::size_t count = 0;
-  run([&](std::uint32_t, const RecordChecks::Found&) { ++count; });
-  findings.list.reserve(count);
+  // The list is made once: a small record's at the most its fields can have, a large one's at
+  // its size, counted first. Grown a finding at a time, a million of them would leave their
+  // earlier copies behind in the window's memory.
+  constexpr std::size_t kCountedFrom = 4096;  // fields
+  constexpr std::size_t kMostAField = std::tuple_size_v<decltype(RecordChecks::FieldFindings::list)>;
+  if (tree.fieldCount() < kCountedFrom) {
+    findings.list.reserve(tree.fieldCount() * kMostAField);
+  } else {
+    std::size_t count = 0;
+    run([&](std::uint32_t, const RecordChecks::Found&) { ++count; });
+    findings.list.reserve(count);
+  }
   run([&](std::uint32_t field, const RecordChecks::Found& found) {
     findings.list.push_back(Finding{field, found.check, found.detail});
   });
