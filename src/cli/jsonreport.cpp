@@ -193,6 +193,11 @@ void writeFindingObject(BufferedOutput& out, TextPosition position, const Findin
 void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
   beginFields(file, tree.rootCaption(), tree.nameCount());
   for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
+    // A known code's head is found by its entry, without a look at its name's bytes.
+    const std::uint32_t id = tree.fieldNameId(i);
+    if (const FieldEntry* entry = tree.fieldEntry(i);
+        entry && headOfName_[id] == nullptr && entry->code == tree.fieldName(i))
+      headOfName_[id] = entryHead(*entry);
     writeField(tree.fieldNameId(i), tree.fieldName(i), tree.fieldDescription(i), tree.valueCaption(i),
                tree.valueKind(i), tree.position(i));
   }
@@ -260,8 +265,10 @@ void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding&
   writeFindingObject(out, tree.position(finding.field), finding.check, text);
 }
 
-const std::string* JsonReport::fieldHead(std::string_view name, std::string_view description) {
-  if (const auto it = heads_.find(name); it != heads_.end()) return &it->second;
+namespace {
+
+// {"name":N,"description":D,"value":
+std::string headOf(std::string_view name, std::string_view description) {
   std::string head;
   StringOut out{head};
   out.write(R"({"name":)");
@@ -269,11 +276,24 @@ const std::string* JsonReport::fieldHead(std::string_view name, std::string_view
   out.write(R"(,"description":)");
   writeString(out, description);
   out.write(R"(,"value":)");
+  return head;
+}
+
+}  // namespace
+
+const std::string* JsonReport::fieldHead(std::string_view name, std::string_view description) {
+  if (const auto it = heads_.find(name); it != heads_.end()) return &it->second;
   if (heads_.size() >= kMostHeads) {  // a record of more names than are kept
-    uncachedHead_ = std::move(head);
+    uncachedHead_ = headOf(name, description);
     return &uncachedHead_;
   }
-  return &heads_.emplace(std::string(name), std::move(head)).first->second;
+  return &heads_.emplace(std::string(name), headOf(name, description)).first->second;
+}
+
+const std::string* JsonReport::entryHead(const FieldEntry& entry) {
+  auto [it, added] = entryHeads_.try_emplace(&entry);
+  if (added) it->second = headOf(entry.code, entry.description);
+  return &it->second;
 }
 
 void JsonReport::writeFailure(std::string_view file, std::string_view message) {

@@ -71,6 +71,9 @@ class JsonReport {
     }
   };
   std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> heads_;
+  // The heads of the dictionary's codes, by entry: as many as the dictionary has.
+  const std::string* entryHead(const FieldEntry& entry);
+  std::unordered_map<const FieldEntry*, std::string> entryHeads_;
   std::vector<const std::string*> headOfName_;  // of the tree being written, by name id
   std::string uncachedHead_;
   std::size_t written_ = 0;  // of the line's fields, then of its findings
