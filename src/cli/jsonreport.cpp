@@ -164,13 +164,20 @@ struct JsonWords {
 };
 
 // {"line":L,"column":C,"check":K,"text":  of a finding's object.
+constexpr std::size_t kChecks = static_cast<std::size_t>(Finding::Check::StrayText) + 1;  // the last check
+
 void writeFindingStart(BufferedOutput& out, TextPosition position, Finding::Check check) {
   static constexpr Piece kLine(R"({"line":)");
   char* const start = out.room(kPositionRoom);
   out.advance(static_cast<std::size_t>(positionAt(start, kLine, position) - start));
-  out.write(R"(,"check":")");
-  out.write(checkName(check));
-  out.write(R"(","text":)");
+  // ,"check":K,"text":  made once for each check.
+  static const std::array<std::string, kChecks> kCheckPieces = [] {
+    std::array<std::string, kChecks> pieces;
+    for (std::size_t c = 0; c < kChecks; ++c)
+      pieces[c] = R"(,"check":")" + std::string(checkName(static_cast<Finding::Check>(c))) + R"(","text":)";
+    return pieces;
+  }();
+  out.write(kCheckPieces[static_cast<std::size_t>(check)]);
 }
 
 // {"line":L,"column":C,"check":K,"text":T}
