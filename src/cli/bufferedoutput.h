@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,37 @@
 #include <string_view>
 
 namespace tarq::cli {
+
+// The decimal digits of `value` at `at`, which has room for 10; gives their end. Lines and
+// columns are mostly a few digits: these are counted, then written two at a time from the last.
+inline char* writeDecimal(char* at, std::uint32_t value) {
+  static constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+  }();
+  if (value < 10) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
+  std::size_t length = 2;
+  for (std::uint64_t bound = 100; length < 10 && value >= bound; bound *= 10) ++length;
+  char* const end = at + length;
+  char* p = end;
+  for (; value >= 100; value /= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs.data() + 2 * (value % 100), 2);
+  }
+  if (value >= 10) {
+    std::memcpy(p - 2, kPairs.data() + 2 * value, 2);
+  } else {
+    p[-1] = static_cast<char>('0' + value);
+  }
+  return end;
+}
 
 // Bytes on their way to a C stream, gathered in a buffer of its own so that a large tree, or
 // many small ones, go out in a few large writes; or on their way to a string, for a record
@@ -41,7 +73,9 @@ class BufferedOutput {
   // A number in decimal digits, made in place.
   void writeNumber(std::uint64_t value) {
     char* at = room(20);
-    advance(static_cast<std::size_t>(std::to_chars(at, at + 20, value).ptr - at));
+    char* const end = value <= UINT32_MAX ? writeDecimal(at, static_cast<std::uint32_t>(value))
+                                          : std::to_chars(at, at + 20, value).ptr;
+    advance(static_cast<std::size_t>(end - at));
   }
 
   // Room for `n` bytes (at most kCapacity) to be written in place, then committed with

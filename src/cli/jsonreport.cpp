@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -53,36 +52,40 @@ const char* lineSeparatorEscape(std::string_view character) {
   return nullptr;
 }
 
-// One JSON string, quotes included, to a BufferedOutput or a std::string. A byte that starts
-// no well-formed UTF-8 sequence is written as U+FFFD. The bytes between escapes go out in one
-// piece; plain ASCII is passed over eight bytes at a time.
+std::uint64_t eightAt(const char* at) {
+  std::uint64_t eight;
+  std::memcpy(&eight, at, 8);
+  return eight;
+}
+
+// The first byte at or after `from` that needs more than copying, or the text's size. Plain
+// ASCII is passed over eight bytes at a time, the last bytes of a text of eight or more as the
+// eight that end it.
+std::size_t firstSpecial(std::string_view text, std::size_t from) {
+  const std::size_t size = text.size();
+  std::size_t i = from;
+  while (size - i >= 8 && !anySpecial(eightAt(text.data() + i))) i += 8;
+  if (size - i < 8 && size - from >= 8 && !anySpecial(eightAt(text.data() + size - 8))) return size;
+  while (i < size && kEscapes[static_cast<unsigned char>(text[i])] == 0) ++i;
+  return i;
+}
+
+// One JSON string, quotes included (or its body alone), to a BufferedOutput or a std::string.
+// A byte that starts no well-formed UTF-8 sequence is written as U+FFFD. The bytes between
+// escapes go out in one piece.
 template <typename Out>
-void writeString(Out& out, std::string_view text) {
+void writeStringBody(Out& out, std::string_view text) {
   constexpr const char* kHex = "0123456789ABCDEF";
-  out.Put('"');
   std::size_t pending = 0;  // the first byte not yet written
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.size() - i >= 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, text.data() + i, 8);
-      if (!anySpecial(eight)) {
-        i += 8;
-        continue;
-      }
-    }
+  for (std::size_t i = firstSpecial(text, 0); i < text.size(); i = firstSpecial(text, i)) {
     const auto c = static_cast<unsigned char>(text[i]);
     const char escape = kEscapes[c];
-    if (escape == 0) {
-      ++i;
-      continue;
-    }
     if (escape == kUtf8) {
       if (const std::size_t n = rawtext::utf8SequenceLength(text, i); n != 0) {
         if (const char* separator = lineSeparatorEscape(text.substr(i, n))) {
           out.write(text.substr(pending, i - pending));
           out.write(separator);
-          pending = i += n;
-          continue;
+          pending = i + n;
         }
         i += n;
         continue;
@@ -98,6 +101,12 @@ void writeString(Out& out, std::string_view text) {
     pending = ++i;
   }
   out.write(text.substr(pending));
+}
+
+template <typename Out>
+void writeString(Out& out, std::string_view text) {
+  out.Put('"');
+  writeStringBody(out, text);
   out.Put('"');
 }
 
@@ -108,44 +117,82 @@ struct StringOut {
   void write(std::string_view bytes) { s.append(bytes); }
 };
 
-// The decimal digits of a value at `at`; returns their end.
-char* digitsAt(char* at, std::uint64_t value) { return std::to_chars(at, at + 20, value).ptr; }
+// Constant pieces of the line, copied at a fixed size (the size of the longest) so that the copy
+// is a few moves; the bytes past a piece's own length are written over by what follows.
+struct Piece {
+  static constexpr std::size_t kRoom = 32;
+  std::array<char, kRoom> bytes{};
+  std::size_t size = 0;
+  constexpr explicit Piece(std::string_view text) : size(text.size()) {
+    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
+  }
+  char* copyTo(char* at) const {
+    std::memcpy(at, bytes.data(), kRoom);
+    return at + size;
+  }
+};
 
-// "line":L,"column":C, after a comma unless it is an object's first member; made in place.
-void writePosition(BufferedOutput& out, TextPosition position, bool afterAMember = true) {
-  constexpr std::string_view kLine = R"(,"line":)", kColumn = R"(,"column":)";
-  char* const start = out.room(kLine.size() + kColumn.size() + 20);
-  char* at = start;
-  const std::string_view line = afterAMember ? kLine : kLine.substr(1);
-  at = std::copy(line.begin(), line.end(), at);
-  at = digitsAt(at, position.line);
-  at = std::copy(kColumn.begin(), kColumn.end(), at);
-  at = digitsAt(at, position.column);
+// The most a position and the pieces around it take: two pieces and two numbers of 10 digits.
+constexpr std::size_t kPositionRoom = 2 * Piece::kRoom + 2 * 10;
+
+// `before` "line":L,"column":C, made in place; gives where it ends.
+char* positionAt(char* at, const Piece& before, TextPosition position) {
+  static constexpr Piece kColumn(R"(,"column":)");
+  at = writeDecimal(before.copyTo(at), position.line);
+  return writeDecimal(kColumn.copyTo(at), position.column);
+}
+
+// A field's object from its value on: V,"kind":K,"line":L,"column":C}  The value of a blank
+// field and of one holding markup is its caption, BLANK or ERROR: one piece with its kind.
+void writeValueToEnd(BufferedOutput& out, std::string_view value, ValueKind kind, TextPosition position) {
+  static constexpr Piece kText(R"(,"kind":"text","line":)"), kBlank(R"("BLANK","kind":"blank","line":)"),
+      kMarkup(R"("ERROR","kind":"error","line":)");
+  if (kind == ValueKind::Text) writeString(out, value);
+  const Piece& before = kind == ValueKind::Blank ? kBlank : kind == ValueKind::Markup ? kMarkup : kText;
+  char* const start = out.room(kPositionRoom + 1);
+  char* at = positionAt(start, before, position);
+  *at++ = '}';
   out.advance(static_cast<std::size_t>(at - start));
 }
 
-// The kind as a JSON string, quotes included.
-std::string_view kindString(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::Blank:
-      return R"("blank")";
-    case ValueKind::Markup:
-      return R"("error")";
-    case ValueKind::Text:
-      break;
-  }
-  return R"("text")";
+// A finding's words into a JSON string's body: the program's own words need no escape.
+struct JsonWords {
+  BufferedOutput& out;
+  void words(std::string_view w) { out.write(w); }
+  void text(std::string_view t) { writeStringBody(out, t); }
+  void number(std::uint32_t n) { out.writeNumber(n); }
+};
+
+// {"line":L,"column":C,"check":K,"text":  of a finding's object.
+constexpr std::size_t kChecks = static_cast<std::size_t>(Finding::Check::StrayText) + 1;  // the last check
+
+void writeFindingStart(BufferedOutput& out, TextPosition position, Finding::Check check) {
+  static constexpr Piece kLine(R"({"line":)");
+  char* const start = out.room(kPositionRoom);
+  out.advance(static_cast<std::size_t>(positionAt(start, kLine, position) - start));
+  // ,"check":K,"text":  made once for each check.
+  static const std::array<std::string, kChecks> kCheckPieces = [] {
+    std::array<std::string, kChecks> pieces;
+    for (std::size_t c = 0; c < kChecks; ++c)
+      pieces[c] = R"(,"check":")" + std::string(checkName(static_cast<Finding::Check>(c))) + R"(","text":)";
+    return pieces;
+  }();
+  out.write(kCheckPieces[static_cast<std::size_t>(check)]);
 }
 
 // {"line":L,"column":C,"check":K,"text":T}
 void writeFindingObject(BufferedOutput& out, TextPosition position, Finding::Check check, std::string_view text) {
-  out.Put('{');
-  writePosition(out, position, false);
-  out.write(R"(,"check":")");
-  out.write(checkName(check));
-  out.write(R"(","text":)");
+  writeFindingStart(out, position, check);
   writeString(out, text);
   out.Put('}');
+}
+
+void writeFindingObject(BufferedOutput& out, TextPosition position, const FindingFacts& facts) {
+  writeFindingStart(out, position, facts.check);
+  out.Put('"');
+  JsonWords words{out};
+  writeFindingWords(words, facts);
+  out.write(R"("})");
 }
 
 }  // namespace
@@ -153,16 +200,16 @@ void writeFindingObject(BufferedOutput& out, TextPosition position, Finding::Che
 void JsonReport::writeTree(std::string_view file, const LabelTree& tree) {
   beginFields(file, tree.rootCaption(), tree.nameCount());
   for (std::size_t i = 0; i < tree.fieldCount(); ++i) {
+    // A known code's head is found by its entry, without a look at its name's bytes.
+    const std::uint32_t id = tree.fieldNameId(i);
+    if (const FieldEntry* entry = tree.fieldEntry(i);
+        entry && headOfName_[id] == nullptr && entry->code == tree.fieldName(i))
+      headOfName_[id] = entryHead(*entry);
     writeField(tree.fieldNameId(i), tree.fieldName(i), tree.fieldDescription(i), tree.valueCaption(i),
                tree.valueKind(i), tree.position(i));
   }
   endFields(tree.count());
-  std::string text;
-  for (const Finding& finding : tree.findings()) {
-    text.clear();
-    appendFindingText(text, tree, finding);
-    writeFinding(tree.position(finding.field), finding.check, text);
-  }
+  for (const Finding& finding : tree.findings()) writeFinding(tree.position(finding.field), factsOf(tree, finding));
   endRecord();
 }
 
@@ -189,11 +236,7 @@ void JsonReport::writeField(std::uint32_t nameId, std::string_view name, std::st
     if (head != &uncachedHead_) headOfName_[nameId] = head;
   }
   out_->write(*head);
-  writeString(*out_, value);
-  out_->write(R"(,"kind":)");
-  out_->write(kindString(kind));
-  writePosition(*out_, position);
-  out_->Put('}');
+  writeValueToEnd(*out_, value, kind, position);
 }
 
 void JsonReport::endFields(std::size_t count) {
@@ -206,6 +249,11 @@ void JsonReport::endFields(std::size_t count) {
 void JsonReport::writeFinding(TextPosition position, Finding::Check check, std::string_view text) {
   if (written_++ != 0) out_->Put(',');
   writeFindingObject(*out_, position, check, text);
+}
+
+void JsonReport::writeFinding(TextPosition position, const FindingFacts& facts) {
+  if (written_++ != 0) out_->Put(',');
+  writeFindingObject(*out_, position, facts);
 }
 
 void JsonReport::endRecord() { out_->write("]}\n"); }
@@ -224,8 +272,10 @@ void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding&
   writeFindingObject(out, tree.position(finding.field), finding.check, text);
 }
 
-const std::string* JsonReport::fieldHead(std::string_view name, std::string_view description) {
-  if (const auto it = heads_.find(name); it != heads_.end()) return &it->second;
+namespace {
+
+// {"name":N,"description":D,"value":
+std::string headOf(std::string_view name, std::string_view description) {
   std::string head;
   StringOut out{head};
   out.write(R"({"name":)");
@@ -233,11 +283,24 @@ const std::string* JsonReport::fieldHead(std::string_view name, std::string_view
   out.write(R"(,"description":)");
   writeString(out, description);
   out.write(R"(,"value":)");
+  return head;
+}
+
+}  // namespace
+
+const std::string* JsonReport::fieldHead(std::string_view name, std::string_view description) {
+  if (const auto it = heads_.find(name); it != heads_.end()) return &it->second;
   if (heads_.size() >= kMostHeads) {  // a record of more names than are kept
-    uncachedHead_ = std::move(head);
+    uncachedHead_ = headOf(name, description);
     return &uncachedHead_;
   }
-  return &heads_.emplace(std::string(name), std::move(head)).first->second;
+  return &heads_.emplace(std::string(name), headOf(name, description)).first->second;
+}
+
+const std::string* JsonReport::entryHead(const FieldEntry& entry) {
+  auto [it, added] = entryHeads_.try_emplace(&entry);
+  if (added) it->second = headOf(entry.code, entry.description);
+  return &it->second;
 }
 
 void JsonReport::writeFailure(std::string_view file, std::string_view message) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/bufferedoutput.h"
+#include "core/checks.h"
 #include "core/labeltree.h"
 #include "core/xmldocument.h"
 
@@ -46,6 +47,8 @@ class JsonReport {
                   ValueKind kind, TextPosition position);
   void endFields(std::size_t count);
   void writeFinding(TextPosition position, Finding::Check check, std::string_view text);
+  // The same, the words written as they are made of `facts`.
+  void writeFinding(TextPosition position, const FindingFacts& facts);
   void endRecord();
   // A line that a failure cut short among its fields still ends as JSON, with the failure:
   //   {"file":F,"root":R,"fields":[...the fields written...],"error":M}
@@ -58,11 +61,19 @@ class JsonReport {
   const std::string* fieldHead(std::string_view name, std::string_view description);
   static constexpr std::size_t kMostHeads = 4096;
 
+  // FNV-1a: names are a few bytes, where a general hash costs more than the bytes' own work.
   struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    std::size_t operator()(std::string_view s) const {
+      std::uint64_t hash = 0xCBF29CE484222325;
+      for (const char c : s) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+      return static_cast<std::size_t>(hash);
+    }
   };
   std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> heads_;
+  // The heads of the dictionary's codes, by entry: as many as the dictionary has.
+  const std::string* entryHead(const FieldEntry& entry);
+  std::unordered_map<const FieldEntry*, std::string> entryHeads_;
   std::vector<const std::string*> headOfName_;  // of the tree being written, by name id
   std::string uncachedHead_;
   std::size_t written_ = 0;  // of the line's fields, then of its findings

@@ -68,9 +68,7 @@ bool writeStreamedJson(const RecordInput& input, JsonReport& json, Outcome& outc
     const StreamedRecord record = streamRecord(file, fields, capacity, *size);
     if (!(file.stamp() == before)) throw NotStreamable();
     json.endFields(record.count());
-    record.forEachFinding([&json](TextPosition at, Finding::Check check, std::string_view words) {
-      json.writeFinding(at, check, words);
-    });
+    record.forEachFindingFacts([&json](TextPosition at, const FindingFacts& facts) { json.writeFinding(at, facts); });
     json.endRecord();
     outcome = record.findingCount() == 0 ? Outcome::Clean : Outcome::WithFindings;
   } catch (...) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "core/checks.h"
 
@@ -7,24 +8,6 @@
 #include "core/messages.h"
 
 namespace tarq {
-namespace {
-
-constexpr std::size_t kSnippetCharacters = 20;
-
-// The start of a text on one line, without the white space around it: line breaks and tabs
-// inside become spaces.
-void appendSnippet(std::string& out, std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  const std::string_view start = firstCharacters(text, kSnippetCharacters);
-  out += '"';
-  for (const char c : start) out += blank(c) ? ' ' : c;
-  if (start.size() < text.size()) out += "\xE2\x80\xA6";  // an ellipsis
-  out += '"';
-}
-
-}  // namespace
 
 std::string_view checkName(Finding::Check check) {
   switch (check) {
@@ -74,11 +57,18 @@ Findings checkRecord(const LabelTree& tree) {
       for (std::size_t k = 0; k < found.count; ++k) add(index, found.list[k]);
     }
   };
-  // Counted first, so the list is made once at its size: grown a finding at a time, a million
-  // of them would leave their earlier copies behind in the window's memory.
-  std::size_t count = 0;
-  run([&](std::uint32_t, const RecordChecks::Found&) { ++count; });
-  findings.list.reserve(count);
+  // The list is made once: a small record's at the most its fields can have, a large one's at
+  // its size, counted first. Grown a finding at a time, a million of them would leave their
+  // earlier copies behind in the window's memory.
+  constexpr std::size_t kCountedFrom = 4096;  // fields
+  constexpr std::size_t kMostAField = std::tuple_size_v<decltype(RecordChecks::FieldFindings::list)>;
+  if (tree.fieldCount() < kCountedFrom) {
+    findings.list.reserve(tree.fieldCount() * kMostAField);
+  } else {
+    std::size_t count = 0;
+    run([&](std::uint32_t, const RecordChecks::Found&) { ++count; });
+    findings.list.reserve(count);
+  }
   run([&](std::uint32_t field, const RecordChecks::Found& found) {
     findings.list.push_back(Finding{field, found.check, found.detail});
   });
@@ -86,45 +76,24 @@ Findings checkRecord(const LabelTree& tree) {
   return findings;
 }
 
+namespace {
+
+// Words into a std::string.
+struct StringWords {
+  std::string& out;
+  void words(std::string_view w) { out += w; }
+  void text(std::string_view t) { out += t; }
+  void number(std::uint32_t n) { out += std::to_string(n); }
+};
+
+}  // namespace
+
 void appendFindingText(std::string& out, const FindingFacts& facts) {
-  switch (facts.check) {
-    case Finding::Check::MustBeBlank:
-      out += facts.name;
-      out += " must be blank but holds ";
-      if (facts.valueKind == ValueKind::Markup) {
-        out += "markup";
-      } else {
-        appendSnippet(out, facts.valueText);
-      }
-      return;
-    case Finding::Check::UnknownCode:
-      out += facts.name;
-      out += " is not a known code";
-      if (facts.suggestion.empty()) return;
-      out += "; did you mean ";
-      out += facts.suggestion;
-      out += '?';
-      return;
-    case Finding::Check::Structure:
-      out += facts.name;
-      out += " holds markup, not one value";
-      return;
-    case Finding::Check::DuplicateCode:
-      out += facts.name;
-      out += " is given again";
-      if (facts.firstLine == 0) return;
-      out += "; the first one is on line ";
-      out += std::to_string(facts.firstLine);
-      return;
-    case Finding::Check::StrayText:  // the name is "#text" or "#cdata-section"
-      out += facts.kind == NodeKind::CData ? "A CDATA section" : "Text";
-      out += " directly in the record: ";
-      appendSnippet(out, facts.valueText);
-      return;
-  }
+  StringWords words{out};
+  writeFindingWords(words, facts);
 }
 
-void appendFindingText(std::string& out, const LabelTree& tree, const Finding& finding) {
+FindingFacts factsOf(const LabelTree& tree, const Finding& finding) {
   const std::size_t field = finding.field;
   const bool quotesValue = finding.check == Finding::Check::MustBeBlank || finding.check == Finding::Check::StrayText;
   FindingFacts facts{finding.check,
@@ -137,7 +106,11 @@ void appendFindingText(std::string& out, const LabelTree& tree, const Finding& f
   if (finding.check == Finding::Check::UnknownCode && finding.detail != Finding::kNoSuggestion)
     facts.suggestion = tree.suggestion(finding.detail);
   if (finding.check == Finding::Check::DuplicateCode) facts.firstLine = tree.position(finding.detail).line;
-  appendFindingText(out, facts);
+  return facts;
+}
+
+void appendFindingText(std::string& out, const LabelTree& tree, const Finding& finding) {
+  appendFindingText(out, factsOf(tree, finding));
 }
 
 std::string findingText(const LabelTree& tree, const Finding& finding) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/labeltree.h"
+#include "core/messages.h"
 
 namespace tarq {
 
@@ -93,7 +94,78 @@ struct FindingFacts {
   std::string_view valueText;   // must-be-blank and stray-text
   std::string_view suggestion;  // unknown-code: the likely code, or empty
   std::uint32_t firstLine = 0;  // duplicate-code: the line of the first of the code; 0 when not known
+  std::string_view words = {};  // the words themselves where they were made already, or empty
 };
+
+// The facts of a finding of `tree`, the tree it was made for, with its positions.
+FindingFacts factsOf(const LabelTree& tree, const Finding& finding);
+
+namespace findingwords {
+
+inline constexpr std::size_t kSnippetCharacters = 20;
+
+inline bool isBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+
+// The start of a text on one line, quoted, without the white space around it: line breaks and
+// tabs inside become spaces.
+template <typename Out>
+void writeSnippet(Out& out, std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  const std::string_view start = firstCharacters(text, kSnippetCharacters);
+  out.text("\"");       // a quote mark is escaped where a form escapes the record's text
+  std::size_t run = 0;  // the start of the text not yet written
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (isBlank(start[i]) && start[i] != ' ') {
+      out.text(start.substr(run, i - run));
+      out.words(" ");
+      run = i + 1;
+    }
+  }
+  out.text(start.substr(run));
+  if (start.size() < text.size()) out.words("\xE2\x80\xA6");  // an ellipsis
+  out.text("\"");
+}
+
+}  // namespace findingwords
+
+// A finding's words, in pieces, to `out`, which each form writes as it must: out.words(W) the
+// program's own words (no quote mark, backslash or control character: no form escapes them),
+// out.text(T) what may need escaping (a name, a value's start and its quote marks, words made
+// already), out.number(N) a line's number.
+template <typename Out>
+void writeFindingWords(Out& out, const FindingFacts& facts) {
+  if (!facts.words.empty()) return out.text(facts.words);
+  switch (facts.check) {
+    case Finding::Check::MustBeBlank:
+      out.text(facts.name);
+      out.words(" must be blank but holds ");
+      if (facts.valueKind == ValueKind::Markup) return out.words("markup");
+      return findingwords::writeSnippet(out, facts.valueText);
+    case Finding::Check::UnknownCode:
+      out.text(facts.name);
+      out.words(" is not a known code");
+      if (facts.suggestion.empty()) return;
+      out.words("; did you mean ");
+      out.text(facts.suggestion);
+      return out.words("?");
+    case Finding::Check::Structure:
+      out.text(facts.name);
+      return out.words(" holds markup, not one value");
+    case Finding::Check::DuplicateCode:
+      out.text(facts.name);
+      out.words(" is given again");
+      if (facts.firstLine == 0) return;
+      out.words("; the first one is on line ");
+      return out.number(facts.firstLine);
+    case Finding::Check::StrayText:  // the name is "#text" or "#cdata-section"
+      out.words(facts.kind == NodeKind::CData ? "A CDATA section" : "Text");
+      out.words(" directly in the record: ");
+      return findingwords::writeSnippet(out, facts.valueText);
+  }
+}
+
+// The words as one text.
 void appendFindingText(std::string& out, const FindingFacts& facts);
 
 // A finding in plain words. The tree is the one the finding was made for, with its positions.

@@ -14,10 +14,6 @@ LabelTree::LabelTree(const XmlDocument& document) : content_(document.content())
   for (std::size_t i = 0; i < children; ++i) kinds_.push_back(content.value(i).kind);
 }
 
-std::string_view LabelTree::rootCaption() const { return content_ ? content_->rootName() : std::string_view(); }
-
-std::string_view LabelTree::fieldName(std::size_t i) const { return content_->name(i); }
-
 std::string_view descriptionOf(const FieldEntry* entry) { return entry ? entry->description : DescribeField({}); }
 
 std::string_view valueCaptionOf(ValueKind kind, std::string_view text) {
@@ -32,8 +28,6 @@ std::string_view valueCaptionOf(ValueKind kind, std::string_view text) {
   return text;
 }
 
-std::string_view LabelTree::fieldDescription(std::size_t i) const { return descriptionOf(fieldEntry(i)); }
-
 std::string LabelTree::fieldCaption(std::size_t i) const {
   const std::string_view name = fieldName(i);
   const std::string_view description = fieldDescription(i);
@@ -41,16 +35,6 @@ std::string LabelTree::fieldCaption(std::size_t i) const {
   caption.reserve(name.size() + 3 + description.size());
   caption.append(name).append(" - ").append(description);
   return caption;
-}
-
-NodeKind LabelTree::fieldKind(std::size_t i) const { return content_->kind(i); }
-
-std::string_view LabelTree::valueText(std::size_t i) const {
-  return kinds_[i] == ValueKind::Text ? content_->value(i).text : std::string_view();
-}
-
-std::string_view LabelTree::valueCaption(std::size_t i) const {
-  return kinds_[i] == ValueKind::Text ? content_->value(i).text : valueCaptionOf(kinds_[i], {});
 }
 
 std::pair<std::size_t, std::size_t> LabelTree::findingsOf(std::size_t field) const {

@@ -46,26 +46,30 @@ class LabelTree {
   LabelTree() = default;
 
   bool isEmpty() const { return content_ == nullptr; }
-  std::string_view rootCaption() const;
+  std::string_view rootCaption() const { return content_ ? content_->rootName() : std::string_view(); }
   std::size_t fieldCount() const { return kinds_.size(); }
   // "<name> - <description>"
   std::string fieldCaption(std::size_t i) const;
-  std::string_view fieldName(std::size_t i) const;
+  std::string_view fieldName(std::size_t i) const { return content_->name(i); }
   // The dictionary's entry for the field's name; null when the code is not known.
   const FieldEntry* fieldEntry(std::size_t i) const { return entries_[content_->nameId(i)]; }
-  std::string_view fieldDescription(std::size_t i) const;
+  std::string_view fieldDescription(std::size_t i) const { return descriptionOf(fieldEntry(i)); }
   // Fields of one name share an id below nameCount().
   std::uint32_t fieldNameId(std::size_t i) const { return content_->nameId(i); }
   std::size_t nameCount() const { return entries_.size(); }
   ValueKind valueKind(std::size_t i) const { return kinds_[i]; }
   // The value as text, "BLANK" or "ERROR".
-  std::string_view valueCaption(std::size_t i) const;
+  std::string_view valueCaption(std::size_t i) const {
+    return kinds_[i] == ValueKind::Text ? content_->value(i).text : valueCaptionOf(kinds_[i], {});
+  }
   // The fields the walk counted: the status bar's count.
   std::size_t count() const { return kinds_.size(); }
 
-  NodeKind fieldKind(std::size_t i) const;
+  NodeKind fieldKind(std::size_t i) const { return content_->kind(i); }
   // The value's text: empty unless valueKind is Text.
-  std::string_view valueText(std::size_t i) const;
+  std::string_view valueText(std::size_t i) const {
+    return kinds_[i] == ValueKind::Text ? content_->value(i).text : std::string_view();
+  }
 
   // One position a field, or none when they are not known.
   void setPositions(std::vector<TextPosition> positions) { positions_ = std::move(positions); }

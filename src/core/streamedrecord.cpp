@@ -1,5 +1,7 @@
 #include "core/streamedrecord.h"
 
+#include <array>
+
 #include "core/checks.h"
 #include "core/contentbuilder.h"
 #include "core/fielddictionary.h"
@@ -13,12 +15,14 @@
 namespace tarq {
 namespace {
 
-void putNumber(std::vector<std::uint8_t>& out, std::uint32_t value) {
+// A number in seven bits a byte, the last without its high bit; gives where it ends.
+std::uint8_t* putNumber(std::uint8_t* at, std::uint32_t value) {
   while (value >= 0x80) {
-    out.push_back(static_cast<std::uint8_t>(value | 0x80));
+    *at++ = static_cast<std::uint8_t>(value | 0x80);
     value >>= 7;
   }
-  out.push_back(static_cast<std::uint8_t>(value));
+  *at++ = static_cast<std::uint8_t>(value);
+  return at;
 }
 
 std::uint32_t takeNumber(const std::uint8_t*& p) {
@@ -73,22 +77,26 @@ struct NoChildren : ChildSink {
 }  // namespace
 
 void StreamedFindings::add(const Entry& entry) {
-  scratch_.clear();
-  scratch_.push_back(static_cast<std::uint8_t>(entry.check));
-  putNumber(scratch_, entry.position.line - lastLine_);  // positions only grow
-  putNumber(scratch_, entry.position.column);
-  putNumber(scratch_, entry.nameId);
+  // The check and at most five numbers of at most five bytes each, made in place, then the words.
+  std::array<std::uint8_t, 1 + 5 * 5> head;
+  std::uint8_t* at = head.data();
+  *at++ = static_cast<std::uint8_t>(entry.check);
+  at = putNumber(at, entry.position.line - lastLine_);  // positions only grow
+  at = putNumber(at, entry.position.column);
+  at = putNumber(at, entry.nameId);
   if (entry.check == Finding::Check::UnknownCode)
-    putNumber(scratch_, entry.detail == Finding::kNoSuggestion ? 0 : entry.detail + 1);
-  if (keepsWords(entry.check)) {
-    putNumber(scratch_, static_cast<std::uint32_t>(entry.text.size()));
-    scratch_.insert(scratch_.end(), entry.text.begin(), entry.text.end());
-  }
+    at = putNumber(at, entry.detail == Finding::kNoSuggestion ? 0 : entry.detail + 1);
+  const bool words = keepsWords(entry.check);
+  if (words) at = putNumber(at, static_cast<std::uint32_t>(entry.text.size()));
+  const auto headSize = static_cast<std::size_t>(at - head.data());
+  const std::size_t size = headSize + (words ? entry.text.size() : 0);
   lastLine_ = entry.position.line;
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < scratch_.size()) {
-    blocks_.emplace_back().reserve(std::max(kBlock, scratch_.size()));
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < size) {
+    blocks_.emplace_back().reserve(std::max(kBlock, size));
   }
-  blocks_.back().insert(blocks_.back().end(), scratch_.begin(), scratch_.end());
+  std::vector<std::uint8_t>& block = blocks_.back();
+  block.insert(block.end(), head.data(), at);
+  if (words) block.insert(block.end(), entry.text.begin(), entry.text.end());
   ++count_;
 }
 
@@ -119,16 +127,16 @@ bool StreamedFindings::Reader::next(Entry& entry) {
   return true;
 }
 
-void StreamedRecord::appendWords(const StreamedFindings::Entry& entry, std::string& out) const {
-  if (keepsWords(entry.check)) {
-    out += entry.text;
-    return;
-  }
+FindingFacts StreamedRecord::factsOf(const StreamedFindings::Entry& entry) const {
   FindingFacts facts{entry.check, names_[entry.nameId], NodeKind::Element, ValueKind::Blank, {}, {}, 0};
-  if (entry.check == Finding::Check::UnknownCode && entry.detail != Finding::kNoSuggestion)
+  if (keepsWords(entry.check)) {
+    facts.words = entry.text;
+  } else if (entry.check == Finding::Check::UnknownCode && entry.detail != Finding::kNoSuggestion) {
     facts.suggestion = suggestions_[entry.detail];
-  if (entry.check == Finding::Check::DuplicateCode) facts.firstLine = firstLines_[entry.nameId];
-  appendFindingText(out, facts);
+  } else if (entry.check == Finding::Check::DuplicateCode) {
+    facts.firstLine = firstLines_[entry.nameId];
+  }
+  return facts;
 }
 
 // Each child as the tree would show it, to the sink, and through the checks.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/checks.h"
 #include "core/labeltree.h"
 #include "core/textposition.h"
 #include "rawtext/bytesource.h"
@@ -71,7 +72,6 @@ class StreamedFindings {
   std::vector<std::vector<std::uint8_t>> blocks_;
   std::size_t count_ = 0;
   std::uint32_t lastLine_ = 0;
-  std::vector<std::uint8_t> scratch_;
 };
 
 // What the second reading found besides the fields: their count and the findings.
@@ -79,22 +79,28 @@ class StreamedRecord {
  public:
   std::size_t count() const { return count_; }
   std::size_t findingCount() const { return findings_.size(); }
+  // Hands each finding, in the record's order, to `take(position, facts)`: what its words are
+  // made of, or the words themselves where they were kept.
+  template <typename Take>
+  void forEachFindingFacts(Take take) const {
+    StreamedFindings::Reader reader(findings_);
+    StreamedFindings::Entry entry{};
+    while (reader.next(entry)) take(entry.position, factsOf(entry));
+  }
   // Hands each finding, in the record's order, to `take(position, check, words)`.
   template <typename Take>
   void forEachFinding(Take take) const {
-    StreamedFindings::Reader reader(findings_);
-    StreamedFindings::Entry entry{};
     std::string words;
-    while (reader.next(entry)) {
+    forEachFindingFacts([&](TextPosition position, const FindingFacts& facts) {
       words.clear();
-      appendWords(entry, words);
-      take(entry.position, entry.check, std::string_view(words));
-    }
+      appendFindingText(words, facts);
+      take(position, facts.check, std::string_view(words));
+    });
   }
 
  private:
   friend class FieldsOfChildren;
-  void appendWords(const StreamedFindings::Entry& entry, std::string& out) const;
+  FindingFacts factsOf(const StreamedFindings::Entry& entry) const;
 
   std::size_t count_ = 0;
   StreamedFindings findings_;
