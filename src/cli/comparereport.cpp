@@ -184,7 +184,7 @@ class JsonCompareReport : public CompareReport {
   void writeFindings(const LabelTree& tree, const std::vector<std::uint32_t>& list) {
     for (std::size_t k = 0; k < list.size(); ++k) {
       if (k != 0) out_.Put(',');
-      writeJsonFinding(out_, tree, tree.findings()[list[k]], text_);
+      writeJsonFinding(out_, tree, tree.findings()[list[k]]);
     }
   }
 
@@ -206,7 +206,6 @@ class JsonCompareReport : public CompareReport {
   BufferedOutput& out_;
   bool many_;
   bool first_ = true;
-  std::string text_;
 };
 
 // CSV form: a row per change, under a header row; a side that failed is a row of its own

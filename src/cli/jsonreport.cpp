@@ -181,12 +181,6 @@ void writeFindingStart(BufferedOutput& out, TextPosition position, Finding::Chec
 }
 
 // {"line":L,"column":C,"check":K,"text":T}
-void writeFindingObject(BufferedOutput& out, TextPosition position, Finding::Check check, std::string_view text) {
-  writeFindingStart(out, position, check);
-  writeString(out, text);
-  out.Put('}');
-}
-
 void writeFindingObject(BufferedOutput& out, TextPosition position, const FindingFacts& facts) {
   writeFindingStart(out, position, facts.check);
   out.Put('"');
@@ -246,11 +240,6 @@ void JsonReport::endFields(std::size_t count) {
   written_ = 0;
 }
 
-void JsonReport::writeFinding(TextPosition position, Finding::Check check, std::string_view text) {
-  if (written_++ != 0) out_->Put(',');
-  writeFindingObject(*out_, position, check, text);
-}
-
 void JsonReport::writeFinding(TextPosition position, const FindingFacts& facts) {
   if (written_++ != 0) out_->Put(',');
   writeFindingObject(*out_, position, facts);
@@ -266,10 +255,8 @@ void JsonReport::endWithFailure(std::string_view message) {
 
 void writeJsonString(BufferedOutput& out, std::string_view text) { writeString(out, text); }
 
-void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding& finding, std::string& text) {
-  text.clear();
-  appendFindingText(text, tree, finding);
-  writeFindingObject(out, tree.position(finding.field), finding.check, text);
+void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding& finding) {
+  writeFindingObject(out, tree.position(finding.field), factsOf(tree, finding));
 }
 
 namespace {

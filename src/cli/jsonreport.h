@@ -24,9 +24,8 @@ namespace tarq::cli {
 // as U+FFFD, so the line is always valid JSON.
 // A JSON string, quotes included, as every JSON form writes it.
 void writeJsonString(BufferedOutput& out, std::string_view text);
-// One finding as "findings" lists it: {"line":L,"column":C,"check":K,"text":T}; `text` is a
-// buffer to reuse.
-void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding& finding, std::string& text);
+// One finding as "findings" lists it: {"line":L,"column":C,"check":K,"text":T}.
+void writeJsonFinding(BufferedOutput& out, const LabelTree& tree, const Finding& finding);
 
 class JsonReport {
  public:
@@ -46,8 +45,7 @@ class JsonReport {
   void writeField(std::uint32_t nameId, std::string_view name, std::string_view description, std::string_view value,
                   ValueKind kind, TextPosition position);
   void endFields(std::size_t count);
-  void writeFinding(TextPosition position, Finding::Check check, std::string_view text);
-  // The same, the words written as they are made of `facts`.
+  // A finding, its words written as they are made of `facts`.
   void writeFinding(TextPosition position, const FindingFacts& facts);
   void endRecord();
   // A line that a failure cut short among its fields still ends as JSON, with the failure:

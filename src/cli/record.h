@@ -25,7 +25,9 @@ struct RecordInput {
   std::optional<Failure> unread{};
   std::uint64_t number = 0;             // its place in the run, from 0
   std::optional<std::uint64_t> size{};  // the file's, as its name was looked at; none: not looked at
-  bool regular = false;                 // a regular file as its name was looked at: not looked at again
+  // A regular file, as its name was looked at or its folder's listing says: not asked again what
+  // it is (with no size, the worker that reads it looks at its size).
+  bool regular = false;
 };
 
 // The file a record is read from: its own, or the one its name names.

@@ -87,16 +87,6 @@ class StreamedRecord {
     StreamedFindings::Entry entry{};
     while (reader.next(entry)) take(entry.position, factsOf(entry));
   }
-  // Hands each finding, in the record's order, to `take(position, check, words)`.
-  template <typename Take>
-  void forEachFinding(Take take) const {
-    std::string words;
-    forEachFindingFacts([&](TextPosition position, const FindingFacts& facts) {
-      words.clear();
-      appendFindingText(words, facts);
-      take(position, facts.check, std::string_view(words));
-    });
-  }
 
  private:
   friend class FieldsOfChildren;

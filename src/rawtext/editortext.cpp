@@ -7,8 +7,10 @@
 
 namespace tarq::rawtext {
 
-EditorText fromFileBytes(std::string bytes) {
-  const Encoding encoding = detectEncoding(bytes);
+namespace {
+
+// The editor's text of bytes in `encoding`, as detectEncoding found it.
+EditorText editorTextIn(std::string bytes, Encoding encoding) {
   switch (codecFamilyOf(encoding)) {
     case CodecFamily::Utf8:
       break;
@@ -25,10 +27,17 @@ EditorText fromFileBytes(std::string bytes) {
   return {normalizeLineBreaks(std::move(bytes)), Encoding::Utf8};
 }
 
+}  // namespace
+
+EditorText fromFileBytes(std::string bytes) {
+  const Encoding encoding = detectEncoding(bytes);
+  return editorTextIn(std::move(bytes), encoding);
+}
+
 EditorText fromFileBytesForDecoding(std::string bytes) {
-  if (bytes.find('\r') == std::string::npos && detectEncoding(bytes) == Encoding::Utf8)
-    return {std::move(bytes), Encoding::Utf8};
-  return fromFileBytes(std::move(bytes));
+  const Encoding encoding = detectEncoding(bytes);
+  if (encoding == Encoding::Utf8 && bytes.find('\r') == std::string::npos) return {std::move(bytes), encoding};
+  return editorTextIn(std::move(bytes), encoding);
 }
 
 bool hasOnlyLineFeeds(std::string_view utf8) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/checks.h"
 #include "core/streamedrecord.h"
 #include "core/streamedtext.h"
 #include "rawtext/editortext.h"
@@ -61,8 +62,10 @@ TEST(StreamedRecord, HandsOnEachFieldWithItsPlaceAndFindings) {
   EXPECT_EQ(sink.fields, (std::vector<std::string>{"C103=F1@2:3", "C104=BLANK@3:2", "C103=x@4:3"}));
   EXPECT_EQ(record.count(), 3u);
   std::vector<std::string> findings;
-  record.forEachFinding([&](TextPosition at, Finding::Check, std::string_view words) {
-    findings.push_back(std::to_string(at.line) + ":" + std::string(words));
+  record.forEachFindingFacts([&](TextPosition at, const FindingFacts& facts) {
+    std::string words;
+    appendFindingText(words, facts);
+    findings.push_back(std::to_string(at.line) + ":" + words);
   });
   EXPECT_EQ(findings, (std::vector<std::string>{"4:C103 is given again; the first one is on line 2"}));
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -53,19 +54,28 @@ INSTANTIATE_TEST_SUITE_P(
                               std::string(5000, 'x') + "\r\n" + std::string(5000, 'y') + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every string of up to six bytes of `alphabet`, to `check`; it stops at the first failure.
+template <typename Check>
+void forEveryShortString(std::string_view alphabet, Check check) {
+  for (int length = 0; length <= 6; ++length) {
+    int combinations = 1;
+    for (int i = 0; i < length; ++i) combinations *= static_cast<int>(alphabet.size());
+    for (int n = 0; n < combinations; ++n) {
+      std::string s;
+      for (int i = 0, k = n; i < length; ++i, k /= static_cast<int>(alphabet.size()))
+        s += alphabet[k % alphabet.size()];
+      check(s);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
 // Every string up to six bytes over the bytes that matter: catches cursor mistakes in the
 // scanner that a hand-picked table could miss.
 TEST(LineBreaks, MatchesByteAtATimeRuleOnAllShortStrings) {
-  const char alphabet[] = {'a', '\r', '\n', '\0'};
-  for (int length = 0; length <= 6; ++length) {
-    int combinations = 1;
-    for (int i = 0; i < length; ++i) combinations *= 4;
-    for (int n = 0; n < combinations; ++n) {
-      std::string s;
-      for (int i = 0, k = n; i < length; ++i, k /= 4) s += alphabet[k % 4];
-      ASSERT_EQ(normalizeLineBreaks(s), referenceLineBreaks(s)) << printable(s);
-    }
-  }
+  forEveryShortString(std::string_view("a\r\n\0", 4), [](const std::string& s) {
+    ASSERT_EQ(normalizeLineBreaks(s), referenceLineBreaks(s)) << printable(s);
+  });
 }
 
 // The text cut into pieces at every place, and into single bytes, gives what the whole gives.
@@ -87,17 +97,10 @@ TEST_P(LineBreakTable, GivesTheSameInPieces) {
 }
 
 TEST(LineBreaks, InPiecesMatchesTheWholeOnAllShortStrings) {
-  const char alphabet[] = {'a', '\r', '\n'};
-  for (int length = 0; length <= 6; ++length) {
-    int combinations = 1;
-    for (int i = 0; i < length; ++i) combinations *= 3;
-    for (int n = 0; n < combinations; ++n) {
-      std::string s;
-      for (int i = 0, k = n; i < length; ++i, k /= 3) s += alphabet[k % 3];
-      for (std::size_t cut = 0; cut <= s.size(); ++cut)
-        ASSERT_EQ(inPieces(s, cut, 2), referenceLineBreaks(s)) << printable(s) << " cut at " << cut;
-    }
-  }
+  forEveryShortString("a\r\n", [](const std::string& s) {
+    for (std::size_t cut = 0; cut <= s.size(); ++cut)
+      ASSERT_EQ(inPieces(s, cut, 2), referenceLineBreaks(s)) << printable(s) << " cut at " << cut;
+  });
 }
 
 TEST(LineBreaks, ReturnsTheSameBufferWhenNothingChanges) {
